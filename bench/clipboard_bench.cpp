@@ -15,6 +15,9 @@
 //   - a copied PNG's image data checked beside the UI thread before it is kept: the same
 //     two pictures (budget 1 s each) and the most a check unpacks, black rows at deflate's
 //     greatest ratio (budget 3 s: the longest one copy holds the recorder, and Quit)
+//   - "Clear All History" over 5,000 entries (some 43 MB of text), and the limit lowered
+//     from 5,000 to 100 there: from the click until the hot key pressed right after it has
+//     the panel painted (budget 50 ms each), and what the recorder takes beside it
 
 #include "DesktopBench.hpp"
 #include "app/App/AppCoordinator.hpp"
@@ -26,10 +29,15 @@
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
 #include "app/Modules/Clipboard/ClipboardRecorder.hpp"
+#include "app/Modules/Clipboard/ClipboardSettingsView.hpp"
+#include "app/Modules/Clipboard/HistoryLimitPicker.hpp"
 #include "app/Modules/Clipboard/PngImageData.hpp"
+#include "app/UI/DesignSystem/QuietButton.hpp"
+#include "bench/RandomWords.hpp"
 #include "core/Modules/ModuleRegistry.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "platform/FreedMemory.hpp"
 #include "tests/support/PngBytes.hpp"
 #include "tests/support/ProgramDependencies.hpp"
 #include "tests/support/TempDataHome.hpp"
@@ -41,11 +49,17 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QWindow>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include <optional>
+
+#include "bench/DesktopEvents.hpp"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -136,6 +150,20 @@ struct Figures {
         double ms = 0;
     };
     std::vector<PngCheck> pngChecks;
+    // An edit of a large history from the settings page: the next key's answer, and the
+    // recorder's share beside it.
+    struct LargeEdit {
+        const char* name = "";
+        double nextKeyMs = 0;
+        double clickMs = 0;
+        double recorderMs = 0;
+        double keyAloneMs = 0;
+        // The UI thread's own CPU time over the same spans.
+        double nextKeyCpuMs = 0;
+        double keyAloneCpuMs = 0;
+    };
+    std::vector<LargeEdit> largeEdits;
+    double largeHistoryMiB = 0;
 } figures;
 
 // The program's objects on the real X11 services, with a database in fresh folders.
@@ -299,8 +327,7 @@ void BM_Capture4KImage(benchmark::State& state)
         auto start = Clock::now();
         const auto content = qm::ClipboardCapture::classify(contents);
         qm::ClipboardRecorder::Job job{*content, std::nullopt, QDateTime::currentDateTimeUtc(), desk.blobFolder(), 500};
-        runtime.recorder().submit(job, *desk.coordinator->clipboardDB(), runtime.store(),
-                                  [](const qm::ClipboardRecorder::Recorded&) {});
+        runtime.recorder().submit(job, *desk.coordinator->clipboardDB(), [](const qm::ClipboardRecorder::Recorded&) {});
         ui.push_back(msSince(start));
         runtime.recorder().waitForDone();
         // The recorder's part, on this thread: PNG as it came, then BMP decoded and encoded.
@@ -376,6 +403,11 @@ void BM_PanelKeystroke(benchmark::State& state)
     }
     desk.start(50000);
     qm::ClipboardModuleRuntime& runtime = desk.runtime();
+    // The history is read beside the UI thread as the module starts.
+    if (!qm::bench::runEventsUntil([&] { return runtime.store().storedCount() == 50000; }, 120000)) {
+        state.SkipWithError("the history was never read");
+        return;
+    }
     // Opening over the large history: until the panel has painted.
     std::vector<double> opening;
     for (int i = 0; i < 5; ++i) {
@@ -546,8 +578,7 @@ void BM_PasteLargePicture(benchmark::State& state)
         auto database = desk.openDatabase();
         for (const Picture& picture : pictures) {
             const QByteArray png = qm::test::rgbPng(picture.size, picture.grainyShare);
-            const auto persisted =
-                qm::ClipboardImageBlob::persist(QStringLiteral("image/png"), png, desk.blobFolder());
+            const auto persisted = qm::ClipboardImageBlob::persist(QStringLiteral("image/png"), png, desk.blobFolder());
             const auto* blob = std::get_if<qm::ClipboardImageBlob>(&persisted);
             qm::ClipboardDB::NewItem item;
             item.kind = qm::ClipboardItemKind::image;
@@ -637,6 +668,142 @@ void BM_CheckCopiedPng(benchmark::State& state)
 }
 BENCHMARK(BM_CheckCopiedPng)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// `count` texts of some 8,600 characters each (5,000 make 43 MB): lines of everyday words,
+// numbers and names, as notes, logs and code copied over months, newest first. The same
+// texts for every count: a shorter history is the newest part of a longer one. Written
+// once; each round starts from a copy of the file.
+QString largeHistoryFile(const QString& folder, int count)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("clipboard.sqlite3"));
+    auto opened = qm::ClipboardDB::open(path, false, QDir(folder).filePath(QStringLiteral("clipboard_blobs")));
+    if (!opened)
+        return {};
+    qm::ClipboardDB& database = *opened.value();
+    QRandomGenerator random(43);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    qint64 bytes = 0;
+    for (int i = 0; i < count; ++i) {
+        QString text;
+        while (text.size() < 8600) {
+            text += qm::bench::randomWords(random, qm::bench::workWords(), 8);
+            text += QStringLiteral(" #%1 %2\n").arg(random.bounded(1000000)).arg(random.bounded(1 << 30), 0, 36);
+        }
+        qm::ClipboardDB::NewItem item;
+        item.text = text;
+        item.createdAt = now.addSecs(-i * 60);
+        bytes += text.toUtf8().size();
+        if (!database.insert(item))
+            return {};
+    }
+    if (count == 5000)
+        figures.largeHistoryMiB = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    return path;
+}
+
+// The program over a copy of `file` (`rows` entries, the limit 5000), its clipboard page
+// shown; `click` on the page, then at once the panel's hot key, until the panel is painted.
+// Gives the click's time, the key's (from the click, and the UI thread's CPU time over it)
+// and when the recorder was done.
+struct KeyAfterClick {
+    double clickMs = 0;
+    double nextKeyMs = 0;
+    double nextKeyCpuMs = 0;
+    double recorderMs = 0;
+};
+std::optional<KeyAfterClick> keyAfterClick(Display* display, const QString& file, std::int64_t rows,
+                                           void (*click)(qm::ClipboardSettingsView&))
+{
+    Desk desk;
+    QDir().mkpath(desk.base);
+    if (!file.isEmpty())
+        QFile::copy(file, desk.databasePath());
+    desk.start(5000);
+    qm::ClipboardModuleRuntime& runtime = desk.runtime();
+    if (!qm::bench::runEventsUntil([&] { return runtime.store().storedCount() == rows; }, 120000))
+        return std::nullopt;
+    auto view = runtime.makeSettingsView();
+    auto* page = static_cast<qm::ClipboardSettingsView*>(view.get());
+    page->show();
+    // The page as the user sees it before the click: shown and painted.
+    qm::bench::runEventsUntil([&] { return page->windowHandle() && page->windowHandle()->isExposed(); });
+    page->repaint();
+    QCoreApplication::processEvents();
+    KeyAfterClick times;
+    const double cpuStart = qm::bench::threadCpuMs();
+    const auto start = Clock::now();
+    if (click)
+        click(*page);
+    times.clickMs = msSince(start);
+    qm::bench::pressKeys(display, {XK_Super_L, XK_Shift_L, XK_v});
+    if (!qm::bench::runEventsUntil([&] { return runtime.panelController().isVisible(); }, 60000))
+        return std::nullopt;
+    runtime.panelController().panel()->repaint();
+    times.nextKeyMs = msSince(start);
+    times.nextKeyCpuMs = qm::bench::threadCpuMs() - cpuStart;
+    runtime.recorder().waitForDone();
+    times.recorderMs = msSince(start);
+    runtime.panelController().dismiss();
+    qm::bench::runEventsUntil([&] { return !runtime.panelController().isDismissing(); });
+    return times;
+}
+
+// From the settings page's click until the panel's hot key, pressed right after, has the
+// panel painted: the UI thread leaves the history's work to the recorder. Beside it, the
+// first opening over the rows the edit leaves, in a program that made no edit.
+void BM_EditLargeHistory(benchmark::State& state)
+{
+    qm::FreedMemory::handBackLargeBlocksWhenFreed(); // as the program runs
+    qm::test::TempDataHome templates;
+    const QString fullFile = largeHistoryFile(templates.path(QStringLiteral("full")), 5000);
+    const QString prunedFile = largeHistoryFile(templates.path(QStringLiteral("pruned")), 100);
+    if (fullFile.isEmpty() || prunedFile.isEmpty()) {
+        state.SkipWithError("the large history was not written");
+        return;
+    }
+    struct Edit {
+        const char* name;
+        void (*click)(qm::ClipboardSettingsView&);
+        QString leftFile;
+        std::int64_t left;
+    };
+    const Edit edits[] = {
+        {"Clear All History", [](qm::ClipboardSettingsView& page) { page.clearAllButton()->click(); }, QString(), 0},
+        {"limit lowered from 5000 to 100",
+         [](qm::ClipboardSettingsView& page) { page.limitPicker()->menu()->actions().at(0)->trigger(); }, prunedFile,
+         100},
+    };
+    Display* display = XOpenDisplay(nullptr);
+    std::vector<std::vector<double>> nextKey(std::size(edits));
+    std::vector<std::vector<double>> click(std::size(edits));
+    std::vector<std::vector<double>> recorder(std::size(edits));
+    std::vector<std::vector<double>> keyAlone(std::size(edits));
+    std::vector<std::vector<double>> nextKeyCpu(std::size(edits));
+    std::vector<std::vector<double>> keyAloneCpu(std::size(edits));
+    for (auto _ : state) {
+        for (std::size_t e = 0; e < std::size(edits); ++e) {
+            const auto edited = keyAfterClick(display, fullFile, 5000, edits[e].click);
+            const auto alone = keyAfterClick(display, edits[e].leftFile, edits[e].left, nullptr);
+            if (!edited || !alone) {
+                state.SkipWithError("the history was never read, or the panel did not open");
+                XCloseDisplay(display);
+                return;
+            }
+            click[e].push_back(edited->clickMs);
+            nextKey[e].push_back(edited->nextKeyMs);
+            recorder[e].push_back(edited->recorderMs);
+            keyAlone[e].push_back(alone->nextKeyMs);
+            nextKeyCpu[e].push_back(edited->nextKeyCpuMs);
+            keyAloneCpu[e].push_back(alone->nextKeyCpuMs);
+        }
+    }
+    XCloseDisplay(display);
+    for (std::size_t e = 0; e < std::size(edits); ++e)
+        figures.largeEdits.push_back({edits[e].name, qm::bench::median(nextKey[e]), qm::bench::median(click[e]),
+                                      qm::bench::median(recorder[e]), qm::bench::median(keyAlone[e]),
+                                      qm::bench::median(nextKeyCpu[e]), qm::bench::median(keyAloneCpu[e])});
+}
+BENCHMARK(BM_EditLargeHistory)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -673,8 +840,16 @@ int main(int argc, char** argv)
     }
     for (const auto& check : figures.pngChecks) {
         std::printf("copied PNG checked beside the UI thread, %s (a %.1f MiB file): budget: <= %s, median: %.1f ms\n",
-                    check.name, check.fileMiB, &check == &figures.pngChecks.back() ? "3000 ms" : "1000 ms",
-                    check.ms);
+                    check.name, check.fileMiB, &check == &figures.pngChecks.back() ? "3000 ms" : "1000 ms", check.ms);
+    }
+    for (const auto& edit : figures.largeEdits) {
+        std::printf(
+            "%s over 5000 entries (%.1f MiB of text), click to the next key's panel painted: budget: "
+            "<= 50 ms, median: %.2f ms (the click itself: median %.2f ms; the recorder done: median %.0f ms "
+            "after the click; the panel's first opening over the rows left, without the edit: median %.2f ms; "
+            "UI-thread CPU, click to panel: median %.2f ms, without the edit: median %.2f ms)\n",
+            edit.name, figures.largeHistoryMiB, edit.nextKeyMs, edit.clickMs, edit.recorderMs, edit.keyAloneMs,
+            edit.nextKeyCpuMs, edit.keyAloneCpuMs);
     }
     return 0;
 }

@@ -44,8 +44,9 @@ constexpr const char* kDatabaseParts[] = {"", "-wal", "-shm"};
 
 // Every column and the rowid, as the statements below use them: a table that lacks one
 // cannot hold the history.
-constexpr char kSchemaFits[] = "SELECT rowid, id, kind, text_content, image_path, file_urls_json, color_hex, "
-                               "source_app_bundle_id, created_at, is_pinned, content_hash FROM clipboard_items LIMIT 0;";
+constexpr char kSchemaFits[] =
+    "SELECT rowid, id, kind, text_content, image_path, file_urls_json, color_hex, "
+    "source_app_bundle_id, created_at, is_pinned, content_hash FROM clipboard_items LIMIT 0;";
 constexpr char kTableKind[] = "SELECT type FROM sqlite_master WHERE name = 'clipboard_items';";
 
 constexpr char kSchemaScript[] =
@@ -77,17 +78,19 @@ constexpr char kLocalSchemaScript[] =
 
 // A trigram index over the searched columns, kept in step by triggers. It only narrows the
 // rows that the LIKE conditions then decide, so results are the same with or without it.
+#define QM_TRIGRAM_DELETE_TRIGGER                                                                                      \
+    "CREATE TRIGGER IF NOT EXISTS clipboard_items_fts_after_delete AFTER DELETE ON clipboard_items BEGIN "             \
+    "INSERT INTO clipboard_items_fts(clipboard_items_fts, rowid, text_content, color_hex, file_urls_json, "            \
+    "source_app_bundle_id) VALUES ('delete', old.rowid, old.text_content, old.color_hex, old.file_urls_json, "         \
+    "old.source_app_bundle_id); END;"
 constexpr char kTrigramSchemaScript[] =
     "CREATE VIRTUAL TABLE IF NOT EXISTS clipboard_items_fts USING fts5("
     "text_content, color_hex, file_urls_json, source_app_bundle_id, "
     "content='clipboard_items', tokenize='trigram', detail='none');"
     "CREATE TRIGGER IF NOT EXISTS clipboard_items_fts_after_insert AFTER INSERT ON clipboard_items BEGIN "
     "INSERT INTO clipboard_items_fts(rowid, text_content, color_hex, file_urls_json, source_app_bundle_id) "
-    "VALUES (new.rowid, new.text_content, new.color_hex, new.file_urls_json, new.source_app_bundle_id); END;"
-    "CREATE TRIGGER IF NOT EXISTS clipboard_items_fts_after_delete AFTER DELETE ON clipboard_items BEGIN "
-    "INSERT INTO clipboard_items_fts(clipboard_items_fts, rowid, text_content, color_hex, file_urls_json, "
-    "source_app_bundle_id) VALUES ('delete', old.rowid, old.text_content, old.color_hex, old.file_urls_json, "
-    "old.source_app_bundle_id); END;"
+    "VALUES (new.rowid, new.text_content, new.color_hex, new.file_urls_json, new.source_app_bundle_id); "
+    "END;" QM_TRIGRAM_DELETE_TRIGGER
     "CREATE TRIGGER IF NOT EXISTS clipboard_items_fts_after_update AFTER UPDATE ON clipboard_items "
     "WHEN old.rowid IS NOT new.rowid OR old.text_content IS NOT new.text_content "
     "OR old.color_hex IS NOT new.color_hex OR old.file_urls_json IS NOT new.file_urls_json "
@@ -97,6 +100,15 @@ constexpr char kTrigramSchemaScript[] =
     "old.source_app_bundle_id); "
     "INSERT INTO clipboard_items_fts(rowid, text_content, color_hex, file_urls_json, source_app_bundle_id) "
     "VALUES (new.rowid, new.text_content, new.color_hex, new.file_urls_json, new.source_app_bundle_id); END;";
+
+// A deletion of many rows goes without the delete trigger, which reads every deleted text
+// back and splits it into trigrams again (seconds for a large history); the index is then
+// emptied or made again from the rows that remain, all in the deletion's transaction.
+constexpr char kDropTrigramDeleteTrigger[] = "DROP TRIGGER IF EXISTS clipboard_items_fts_after_delete;";
+constexpr char kTrigramDeleteTrigger[] = QM_TRIGRAM_DELETE_TRIGGER;
+constexpr char kEmptyTrigramIndex[] = "INSERT INTO clipboard_items_fts(clipboard_items_fts) VALUES('delete-all');";
+constexpr char kRebuildTrigramIndex[] = "INSERT INTO clipboard_items_fts(clipboard_items_fts) VALUES('rebuild');";
+#undef QM_TRIGRAM_DELETE_TRIGGER
 
 // Another program may have written rows while the triggers were missing, or renumbered
 // rowids (VACUUM); either shows as a mismatch of the row count or the highest rowid.
@@ -314,7 +326,8 @@ std::optional<ClipboardItem> itemFromRow(const SqliteStatement& row, int first)
 // SQLite's header text.
 bool hasDatabaseHeader(const QString& path)
 {
-    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info { };
     if (!fd.isValid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
         return true;
@@ -525,7 +538,7 @@ void ClipboardDB::setUpTrigramIndexLocked()
         if (auto check = SqliteStatement::prepare(connection_, kTrigramInStep))
             inStep = check->step() == SqliteStatement::Step::row && check->int64(0) == 1;
     }
-    if (!inStep && connection_.exec("INSERT INTO clipboard_items_fts(clipboard_items_fts) VALUES('rebuild');"))
+    if (!inStep && connection_.exec(kRebuildTrigramIndex))
         return;
     trigramIndex_ = transaction->commit();
 }
@@ -885,20 +898,21 @@ ClipboardDBResult<void> ClipboardDB::clearAll(bool keepPinned)
     auto transaction = SqliteTransaction::begin(connection_);
     if (!transaction)
         return stepError();
-    QList<QString> paths;
-    {
-        auto select = SqliteStatement::prepare(connection_, keepPinned ? kImagePathsUnpinned : kImagePathsAll);
-        if (!select)
-            return prepareError();
-        auto found = select->step();
-        for (; found == SqliteStatement::Step::row; found = select->step())
-            paths.push_back(*select->text(0));
-        if (found == SqliteStatement::Step::error)
-            return stepError();
-    }
-    if (connection_.exec(keepPinned ? kDeleteUnpinned : kDeleteAll) || !transaction->commit())
+    auto paths = imagePathsLocked(keepPinned ? kImagePathsUnpinned : kImagePathsAll);
+    if (!paths)
+        return paths.error();
+    const auto counts = pinCountsLocked();
+    if (!counts)
+        return counts.error();
+    const std::int64_t remaining = keepPinned ? counts->pinned : 0;
+    auto remove = SqliteStatement::prepare(connection_, keepPinned ? kDeleteUnpinned : kDeleteAll);
+    if (!remove)
+        return prepareError();
+    if (auto removed = deleteRowsLocked(*remove, counts->pinned + counts->unpinned - remaining, remaining); !removed)
+        return removed;
+    if (!transaction->commit())
         return stepError();
-    cleanupManagedBlobsIfUnreferencedLocked(paths);
+    cleanupManagedBlobsIfUnreferencedLocked(*paths);
     return {};
 }
 
@@ -908,64 +922,57 @@ ClipboardDBResult<void> ClipboardDB::prune(std::int64_t maxItems)
     auto transaction = SqliteTransaction::begin(connection_);
     if (!transaction)
         return stepError();
-
-    auto countOf = [&](const char* sql) -> ClipboardDBResult<std::int64_t> {
-        auto statement = SqliteStatement::prepare(connection_, sql);
-        if (!statement)
-            return prepareError();
-        switch (statement->step()) {
-        case SqliteStatement::Step::row:
-            return statement->int64(0);
-        case SqliteStatement::Step::done:
-            return std::int64_t(0);
-        case SqliteStatement::Step::error:
-            break;
-        }
-        return stepError();
-    };
-    const auto pinned = countOf(kCountPinned);
-    if (!pinned)
-        return pinned.error();
-    const auto unpinned = countOf(kCountUnpinned);
-    if (!unpinned)
-        return unpinned.error();
+    const auto counts = pinCountsLocked();
+    if (!counts)
+        return counts.error();
+    const std::int64_t pinned = counts->pinned;
     // maxItems - pinned without overflow, then 0...2^31-1.
     const std::int64_t keep =
-        maxItems < std::numeric_limits<std::int64_t>::min() + *pinned ? 0 : clampToInt32(maxItems - *pinned);
-    const std::int64_t excess = *unpinned - keep;
+        maxItems < std::numeric_limits<std::int64_t>::min() + pinned ? 0 : clampToInt32(maxItems - pinned);
+    const std::int64_t excess = counts->unpinned - keep;
     if (excess <= 0)
         return {};
     // The oldest unpinned rows go; equal times are settled by id, the same order as listing.
     const int victims = clampToInt32(excess);
-
-    QList<QString> paths;
-    {
-        auto select = SqliteStatement::prepare(connection_, kOldestUnpinnedImagePaths);
-        if (!select)
-            return prepareError();
-        select->bindInt(1, victims);
-        auto found = select->step();
-        for (; found == SqliteStatement::Step::row; found = select->step()) {
-            if (auto path = select->text(0))
-                paths.push_back(*path);
-        }
-        if (found == SqliteStatement::Step::error)
-            return stepError();
-    }
+    auto paths = imagePathsLocked(kOldestUnpinnedImagePaths, victims);
+    if (!paths)
+        return paths.error();
     auto remove = SqliteStatement::prepare(connection_, kDeleteOldestUnpinned);
     if (!remove)
         return prepareError();
     remove->bindInt(1, victims);
-    if (remove->step() != SqliteStatement::Step::done || !transaction->commit())
+    if (auto removed = deleteRowsLocked(*remove, victims, pinned + keep); !removed)
+        return removed;
+    if (!transaction->commit())
         return stepError();
-    cleanupManagedBlobsIfUnreferencedLocked(paths);
+    cleanupManagedBlobsIfUnreferencedLocked(*paths);
     return {};
 }
 
-ClipboardDBResult<std::int64_t> ClipboardDB::count()
+ClipboardDBResult<void> ClipboardDB::deleteRowsLocked(SqliteStatement& remove, std::int64_t victims,
+                                                      std::int64_t remaining)
 {
-    std::lock_guard lock(mutex_);
-    auto statement = SqliteStatement::prepare(connection_, kCountAll);
+    // Index entries go one by one with their rows, or, when fewer rows remain than go, all
+    // at once, the index then made again from the rows left.
+    const bool wholesale = trigramIndex_ && victims > remaining;
+    if (wholesale && connection_.exec(kDropTrigramDeleteTrigger))
+        return stepError();
+    if (remove.step() != SqliteStatement::Step::done)
+        return stepError();
+    if (!wholesale)
+        return {};
+    const auto left = countLocked(kCountAll);
+    if (!left)
+        return left.error();
+    if (connection_.exec(kTrigramDeleteTrigger)
+        || connection_.exec(*left > 0 ? kRebuildTrigramIndex : kEmptyTrigramIndex))
+        return stepError();
+    return {};
+}
+
+ClipboardDBResult<std::int64_t> ClipboardDB::countLocked(const char* sql)
+{
+    auto statement = SqliteStatement::prepare(connection_, sql);
     if (!statement)
         return prepareError();
     switch (statement->step()) {
@@ -977,6 +984,47 @@ ClipboardDBResult<std::int64_t> ClipboardDB::count()
         break;
     }
     return stepError();
+}
+
+ClipboardDBResult<ClipboardDB::PinCounts> ClipboardDB::pinCountsLocked()
+{
+    const auto pinned = countLocked(kCountPinned);
+    if (!pinned)
+        return pinned.error();
+    const auto unpinned = countLocked(kCountUnpinned);
+    if (!unpinned)
+        return unpinned.error();
+    return PinCounts{*pinned, *unpinned};
+}
+
+ClipboardDBResult<QList<QString>> ClipboardDB::imagePathsLocked(const char* sql, std::optional<int> limit)
+{
+    auto select = SqliteStatement::prepare(connection_, sql);
+    if (!select)
+        return prepareError();
+    if (limit)
+        select->bindInt(1, *limit);
+    QList<QString> paths;
+    auto found = select->step();
+    for (; found == SqliteStatement::Step::row; found = select->step()) {
+        if (auto path = select->text(0))
+            paths.push_back(std::move(*path));
+    }
+    if (found == SqliteStatement::Step::error)
+        return stepError();
+    return paths;
+}
+
+ClipboardDBResult<QList<QString>> ClipboardDB::imagePaths()
+{
+    std::lock_guard lock(mutex_);
+    return imagePathsLocked(kImagePathsAll);
+}
+
+ClipboardDBResult<std::int64_t> ClipboardDB::count()
+{
+    std::lock_guard lock(mutex_);
+    return countLocked(kCountAll);
 }
 
 void ClipboardDB::cleanupManagedBlobsIfUnreferencedLocked(const QList<QString>& paths)

@@ -87,10 +87,13 @@ public:
     ClipboardDBResult<std::optional<ClipboardItem>> togglePin(const QUuid& id);
     // An id that no entry has is no error.
     ClipboardDBResult<void> deleteItem(const QUuid& id);
+    // Every entry, or every unpinned one, then their image files that no entry names.
     ClipboardDBResult<void> clearAll(bool keepPinned);
     // Keeps every pinned entry plus the newest max(maxItems - pinned, 0) unpinned ones.
     ClipboardDBResult<void> prune(std::int64_t maxItems);
     ClipboardDBResult<std::int64_t> count();
+    // The image paths of every entry, as stored.
+    ClipboardDBResult<QList<QString>> imagePaths();
     // Gives back what the connection's page cache holds (up to 2 MB), as after a large copy
     // was written and read back; later reads fill it again.
     void releaseMemory();
@@ -118,6 +121,17 @@ private:
     ClipboardDBResult<QList<std::int64_t>> searchRowsLocked(const char* sql, const ClipboardSearchQuery& search,
                                                             int limit);
     ClipboardDBResult<QList<ClipboardItem>> itemsForRowsLocked(const QList<std::int64_t>& rows);
+    // Runs the prepared deletion of about `victims` rows, leaving about `remaining`; inside
+    // the caller's transaction.
+    ClipboardDBResult<void> deleteRowsLocked(SqliteStatement& remove, std::int64_t victims, std::int64_t remaining);
+    ClipboardDBResult<std::int64_t> countLocked(const char* sql);
+    struct PinCounts {
+        std::int64_t pinned = 0;
+        std::int64_t unpinned = 0;
+    };
+    ClipboardDBResult<PinCounts> pinCountsLocked();
+    // The paths a query of image paths lists, its one parameter bound to `limit` when given.
+    ClipboardDBResult<QList<QString>> imagePathsLocked(const char* sql, std::optional<int> limit = std::nullopt);
     void cleanupManagedBlobsIfUnreferencedLocked(const QList<QString>& paths);
     bool isImageUnreferencedLocked(const QString& standardizedPath);
     ClipboardDBError prepareError() const;

@@ -62,7 +62,7 @@ ClipboardModuleRuntime::ClipboardModuleRuntime(ModuleContext& context)
         emit controlCenterStateChanged();
         emit commandPaletteItemsChanged();
     });
-    connect(&store_, &ClipboardStore::historyEdited, this, &ClipboardModuleRuntime::refreshRecentItems);
+    connect(&store_, &ClipboardStore::snapshotChanged, this, &ClipboardModuleRuntime::refreshRecentItems);
     connect(&context, &ModuleContext::controlCenterRefreshRequested, this, &ClipboardModuleRuntime::refreshRecentItems);
     connect(&context, &ModuleContext::clipboardDBAttached, this, &ClipboardModuleRuntime::historyChanged);
     refreshRecentItems();
@@ -101,6 +101,8 @@ void ClipboardModuleRuntime::stop()
     panelController_.dismiss();
     emit controlCenterStateChanged();
 }
+
+void ClipboardModuleRuntime::endForProgramExit() { store_.recorder().finish(); }
 
 void ClipboardModuleRuntime::reloadConfiguration()
 {
@@ -185,11 +187,10 @@ void ClipboardModuleRuntime::capture(const ClipboardReadResult& result,
                                store_.blobFolder(),
                                store_.historyLimit(),
                                [&storage = context_.storage()](const QString& name) { storage.reportSetAside(name); }};
-    recorder_.submit(std::move(job), *database, store_, [this](const ClipboardRecorder::Recorded& recorded) {
+    store_.recorder().submit(std::move(job), *database, [this](const ClipboardRecorder::Recorded& recorded) {
         if (recorded.mendedImage)
             images_.forget(*recorded.mendedImage);
-        store_.applySnapshot(recorded.snapshot, recorded.complete, recorded.serial);
-        refreshRecentItems();
+        store_.applySnapshot(recorded.snapshot);
         noteRecording(recorded);
     });
 }
@@ -205,8 +206,8 @@ void ClipboardModuleRuntime::noteRecording(const ClipboardRecorder::Recorded& re
     recordingFailureSaid_ = true;
     // Named as what refused: the database, or the folder of the pictures.
     const QString refused = std::holds_alternative<ClipboardImageBlobError>(*recorded.failure)
-                                ? QFileInfo(store_.blobFolder()).fileName()
-                                : AppBrand::clipboardDatabaseFilename;
+        ? QFileInfo(store_.blobFolder()).fileName()
+        : AppBrand::clipboardDatabaseFilename;
     context_.noteStorageProblem(StorageProblem{StorageProblem::Kind::historyNotWritten, refused});
 }
 

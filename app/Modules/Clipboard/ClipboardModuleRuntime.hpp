@@ -4,7 +4,6 @@
 #include "app/App/ModuleRuntimeProtocol.hpp"
 #include "app/Modules/Clipboard/ClipboardImageLoader.hpp"
 #include "app/Modules/Clipboard/ClipboardPayload.hpp"
-#include "app/Modules/Clipboard/ClipboardRecorder.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
 #include "core/Engines/ApplicationNames.hpp"
 #include "core/Storage/ClipboardItem.hpp"
@@ -48,6 +47,8 @@ public:
     // What is on the clipboard already is never recorded.
     void start() override;
     void stop() override;
+    // The edits of the history asked for are written; copies not yet recorded are not.
+    void endForProgramExit() override;
     void reloadConfiguration() override;
     // Toggles the history panel (a panel fading out counts as closed).
     void triggerPrimaryAction() override;
@@ -75,7 +76,7 @@ public:
 
     ClipboardStore& store() { return store_; }
     FloatingPanelController& panelController() { return panelController_; }
-    ClipboardRecorder& recorder() { return recorder_; }
+    ClipboardRecorder& recorder() { return store_.recorder(); }
     ClipboardImageLoader& images() { return images_; }
     ApplicationNames& applicationNames();
     std::uint64_t lastObservedChangeCount() const { return lastObservedChangeCount_; }
@@ -115,7 +116,6 @@ private:
     QDateTime lastCaptureStamp_;
     bool recordingFailureSaid_ = false;
     ClipboardStore store_;
-    ClipboardRecorder recorder_; // after the store: its jobs hold the store's folder lock
     FloatingPanelController panelController_;
     ClipboardImageLoader images_; // kept across openings of the panel
     QMetaObject::Connection clipboardWatch_;

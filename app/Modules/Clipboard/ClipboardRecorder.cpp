@@ -1,12 +1,10 @@
 #include "app/Modules/Clipboard/ClipboardRecorder.hpp"
 
 #include "app/Modules/Clipboard/ClipboardImageBlob.hpp"
-#include "app/Modules/Clipboard/ClipboardStore.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 #include "platform/FreedMemory.hpp"
 
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QScopeGuard>
 
 namespace qm {
@@ -25,19 +23,37 @@ ClipboardRecorder::ClipboardRecorder(QObject* parent) : QObject(parent)
     pool_.setExpiryTimeout(0);
 }
 
-ClipboardRecorder::~ClipboardRecorder()
+ClipboardRecorder::~ClipboardRecorder() { finish(); }
+
+void ClipboardRecorder::finish()
 {
-    pool_.clear();
+    finishing_ = true;
     pool_.waitForDone();
 }
 
 void ClipboardRecorder::waitForDone() { pool_.waitForDone(); }
 
-void ClipboardRecorder::submit(Job job, ClipboardDB& database, ClipboardStore& store,
-                               std::function<void(Recorded)> recorded)
+void ClipboardRecorder::run(std::function<std::function<void()>()> job)
 {
-    QPointer<ClipboardRecorder> self(this);
-    pool_.start([self, job = std::move(job), &database, &store, recorded = std::move(recorded)] {
+    ++unanswered_;
+    pool_.start([this, job = std::move(job)] {
+        // A call posted to an object is dropped when the object goes first.
+        QMetaObject::invokeMethod(
+            this,
+            [this, answer = job()] {
+                --unanswered_;
+                if (answer)
+                    answer();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ClipboardRecorder::submit(Job job, ClipboardDB& database, std::function<void(Recorded)> recorded)
+{
+    run([this, job = std::move(job), &database, recorded = std::move(recorded)]() -> std::function<void()> {
+        if (finishing_)
+            return {};
         // A copied image was decoded, converted and hashed here, or a list of files read
         // (the database's page cache full of it).
         const auto largeDone = qScopeGuard([&job, &database] {
@@ -46,25 +62,54 @@ void ClipboardRecorder::submit(Job job, ClipboardDB& database, ClipboardStore& s
             if (job.content.kind == ClipboardItemKind::image || job.content.kind == ClipboardItemKind::files)
                 FreedMemory::returnSoon();
         });
+        auto outcome = record(job, database);
+        if (!outcome)
+            return {};
         Recorded result;
-        {
-            std::lock_guard lock(store.historyWriteMutex());
-            auto outcome = record(job, database);
-            if (!outcome)
-                return;
-            result.failure = std::move(outcome->failure);
-            result.mendedImage = std::move(outcome->mendedImage);
-            // Read back under the lock: the snapshot holds exactly the edits counted so far.
-            result.serial = store.editSerial();
-            std::tie(result.snapshot, result.complete) = ClipboardStore::readSnapshot(database, job.historyLimit);
-        }
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, recorded, result = std::move(result)] {
-                if (self)
-                    recorded(result);
-            },
-            Qt::QueuedConnection);
+        result.failure = std::move(outcome->failure);
+        result.mendedImage = std::move(outcome->mendedImage);
+        result.snapshot = ClipboardSnapshot::read(database, job.historyLimit);
+        result.snapshot.serial = writtenSerial_;
+        return [recorded, result = std::move(result)] { recorded(result); };
+    });
+}
+
+void ClipboardRecorder::submitEdit(ClipboardDB& database, std::uint64_t serial, std::function<void(ClipboardDB&)> edit,
+                                   std::optional<std::int64_t> readBackLimit,
+                                   std::function<void(ClipboardSnapshot)> readBack)
+{
+    run([this, &database, serial, edit = std::move(edit), readBackLimit,
+         readBack = std::move(readBack)]() -> std::function<void()> {
+        if (edit)
+            edit(database);
+        writtenSerial_ = serial;
+        if (!readBackLimit || finishing_)
+            return {};
+        ClipboardSnapshot snapshot = ClipboardSnapshot::read(database, *readBackLimit);
+        snapshot.serial = serial;
+        return [readBack, snapshot = std::move(snapshot)] { readBack(snapshot); };
+    });
+}
+
+void ClipboardRecorder::submitSearch(ClipboardDB& database, QString query, std::int64_t limit,
+                                     std::function<void(std::optional<QList<ClipboardItem>>, std::uint64_t)> found)
+{
+    run([this, &database, query = std::move(query), limit, found = std::move(found)]() -> std::function<void()> {
+        if (finishing_)
+            return {};
+        auto rows = database.search(query, limit);
+        std::optional<QList<ClipboardItem>> result;
+        if (rows.ok())
+            result = std::move(rows).value();
+        return [found, result = std::move(result), serial = writtenSerial_] { found(result, serial); };
+    });
+}
+
+void ClipboardRecorder::release(std::function<void()> holder)
+{
+    run([holder = std::move(holder)]() mutable -> std::function<void()> {
+        holder = nullptr;
+        return {};
     });
 }
 
@@ -74,8 +119,8 @@ std::optional<ClipboardRecorder::Outcome> ClipboardRecorder::record(const Job& j
     std::optional<ClipboardImageBlob> blob;
     std::optional<Failure> failure;
     if (content->kind == ClipboardItemKind::image) {
-        auto persisted = ClipboardImageBlob::persist(content->imageType, content->imageBytes, job.blobFolder,
-                                                     job.setAside);
+        auto persisted =
+            ClipboardImageBlob::persist(content->imageType, content->imageBytes, job.blobFolder, job.setAside);
         if (auto* kept = std::get_if<ClipboardImageBlob>(&persisted)) {
             blob = std::move(*kept);
         } else {

@@ -5,19 +5,11 @@
 #include "app/Modules/Clipboard/ClipboardSearchMatcher.hpp"
 #include "core/Storage/ClipboardDB.hpp"
 
-#include <QPointer>
-
 namespace qm {
 
 ClipboardSearch::ClipboardSearch(ClipboardModuleRuntime& runtime, ModuleContext& context, QObject* parent)
     : CommandPaletteSearch(parent), runtime_(runtime), context_(context)
 { }
-
-ClipboardSearch::~ClipboardSearch()
-{
-    if (worker_.joinable())
-        worker_.join();
-}
 
 bool ClipboardSearch::searches(const QString& trimmedQuery) const
 {
@@ -77,17 +69,13 @@ QList<CommandPaletteItem> ClipboardSearch::rows(const QList<ClipboardItem>& item
 
 void ClipboardSearch::start(ClipboardDB* database, const QString& query)
 {
-    if (worker_.joinable())
-        worker_.join(); // finished already: its result has been delivered
     running_ = true;
-    worker_ = std::jthread([this, database, query] {
-        QList<ClipboardItem> items;
-        auto found = database->search(query, limit);
-        if (found.ok())
-            items = std::move(found.value());
-        QMetaObject::invokeMethod(
-            this, [this, query, items] { deliver(query, items); }, Qt::QueuedConnection);
-    });
+    // Written in order with the history's edits: a search after a clear lists nothing
+    // the clear took.
+    runtime_.recorder().submitSearch(*database, query, limit,
+                                     [this, query](std::optional<QList<ClipboardItem>> found, std::uint64_t) {
+                                         deliver(query, found.value_or(QList<ClipboardItem>{}));
+                                     });
 }
 
 void ClipboardSearch::release()

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 #include <optional>
-#include <thread>
 
 namespace qm {
 
@@ -15,20 +14,18 @@ class ClipboardDB;
 class ClipboardModuleRuntime;
 class ModuleContext;
 
-// The palette's history search, run beside the UI thread: a short rare query scans the
-// whole history, which would stall typing. One search runs at a time; a request made
-// meanwhile waits, and a newer one replaces it. Results come back on the UI thread as
-// palette rows that paste the item.
+// The palette's history search, run on the history recorder's thread after the edits
+// asked for before it: a short rare query scans the whole history, which would stall
+// typing. One search runs at a time; a request made meanwhile waits, and a newer one
+// replaces it. Results come back on the UI thread as palette rows that paste the item.
 class ClipboardSearch final : public CommandPaletteSearch {
     Q_OBJECT
 
 public:
     static constexpr int limit = 5;
 
-    // Both outlive the search.
+    // Both outlive the search (the recorder's answers end with it).
     ClipboardSearch(ClipboardModuleRuntime& runtime, ModuleContext& context, QObject* parent = nullptr);
-    // Waits for a running search: the database must not be read after its owner is gone.
-    ~ClipboardSearch() override;
 
     // A typed query while there is a history database.
     bool searches(const QString& trimmedQuery) const override;
@@ -50,7 +47,6 @@ private:
 
     ClipboardModuleRuntime& runtime_;
     ModuleContext& context_;
-    std::jthread worker_;
     bool running_ = false;
     std::optional<std::pair<ClipboardDB*, QString>> waiting_;
     QString latest_;

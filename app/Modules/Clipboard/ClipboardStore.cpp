@@ -13,13 +13,12 @@
 #include <QDirIterator>
 #include <QSet>
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace qm {
 
 namespace {
-
-constexpr std::int64_t kSweepPage = 1000;
 
 // Rows show the same: content is named by its hash, the rest is what the list shows.
 bool sameRow(const ClipboardItem& x, const ClipboardItem& y)
@@ -109,9 +108,8 @@ void ClipboardStore::setRows(QList<ClipboardItem> source, QList<qsizetype> rows)
     const bool sameSource = source.constData() == source_.constData();
     const bool same = rows.size() == rows_.size()
         && (sameSource ? rows == rows_
-                       : std::equal(rows.begin(), rows.end(), rows_.begin(), [&](qsizetype a, qsizetype b) {
-                             return sameRow(source.at(a), source_.at(b));
-                         }));
+                       : std::equal(rows.begin(), rows.end(), rows_.begin(),
+                                    [&](qsizetype a, qsizetype b) { return sameRow(source.at(a), source_.at(b)); }));
     source_ = std::move(source);
     rows_ = std::move(rows);
     if (same) {
@@ -196,52 +194,40 @@ std::optional<ClipboardItem> ClipboardStore::selectedItem() const
     return index ? std::optional(filteredItem(*index)) : std::nullopt;
 }
 
-std::pair<QList<ClipboardItem>, bool> ClipboardStore::readSnapshot(ClipboardDB& database, std::int64_t limit)
-{
-    auto rows = database.fetchAll(limit, 0, true);
-    if (!rows.ok())
-        return {{}, true};
-    const auto total = database.count();
-    const bool complete = total.ok() && total.value() <= rows.value().size();
-    return {std::move(rows).value(), complete};
-}
-
 void ClipboardStore::reload()
 {
-    ClipboardDB* database = context_.clipboardDB();
-    if (!database) {
-        setSnapshot({}, true);
-        setRows({}, {});
+    if (!context_.clipboardDB()) {
+        ++editSerial_; // a read still coming is of no use
+        setSnapshot({}, true, 0);
+        showEdit();
         return;
     }
-    auto [rows, complete] = readSnapshot(*database, historyLimit_);
-    setSnapshot(std::move(rows), complete);
-    refresh();
+    submitEdit({}, true);
 }
 
-void ClipboardStore::applySnapshot(QList<ClipboardItem> rows, bool complete, std::uint64_t serial)
+void ClipboardStore::applySnapshot(ClipboardSnapshot snapshot)
 {
-    if (serial != editSerial_.load() || !context_.clipboardDB()) {
-        reload();
+    if (!context_.clipboardDB())
+        return;
+    if (snapshot.serial != editSerial_) {
+        // An edit came after the read: the snapshot shows it already, and the rows read
+        // with it come with the read that follows it.
+        if (!readBackComing_)
+            reload();
         return;
     }
-    setSnapshot(std::move(rows), complete);
-    refresh();
+    readBackComing_ = false;
+    setSnapshot(std::move(snapshot.rows), snapshot.complete, snapshot.storedCount);
+    showEdit();
 }
 
-void ClipboardStore::setSnapshot(QList<ClipboardItem> rows, bool complete)
+void ClipboardStore::setSnapshot(QList<ClipboardItem> rows, bool complete, qsizetype storedCount)
 {
-    snapshot_ = std::move(rows);
+    replacedRows_.append(std::exchange(snapshot_, std::move(rows)));
     snapshotComplete_ = complete;
-    searches_.clear();
-    index_.reset();
+    dropSearchIndex();
     digests_.prepare(snapshot_);
-    qsizetype stored = snapshot_.size();
-    // Rarely so: pinned rows beyond the limit.
-    if (ClipboardDB* database = context_.clipboardDB(); database && !complete)
-        if (const auto total = database->count(); total.ok())
-            stored = static_cast<qsizetype>(total.value());
-    setStoredCount(stored);
+    setStoredCount(complete ? snapshot_.size() : storedCount);
     updatePinnedFillLimit();
 }
 
@@ -265,24 +251,60 @@ void ClipboardStore::setStoredCount(qsizetype count)
 
 void ClipboardStore::refresh()
 {
-    ClipboardDB* database = context_.clipboardDB();
-    if (!database) {
+    wantedSearch_.reset();
+    if (!context_.clipboardDB()) {
         setRows({}, {});
         return;
     }
     const QString query = searchQuery_.trimmed();
     if (query.isEmpty()) {
         setRows(snapshot_, allRows(snapshot_.size()));
-    } else if (!snapshotComplete_) {
-        // Rows beyond the snapshot may match: only the database can say.
-        auto found = database->search(query, historyLimit_);
-        QList<ClipboardItem> rows = found.ok() ? std::move(found).value() : QList<ClipboardItem>{};
-        const qsizetype count = rows.size();
-        setRows(std::move(rows), allRows(count));
     } else {
-        QList<qsizetype> rows = searchSnapshot(query);
-        setRows(snapshot_, std::move(rows));
+        setRows(snapshot_, searchSnapshot(query));
+        // Rows beyond the snapshot may match: only the database can say.
+        if (!snapshotComplete_)
+            searchDatabase(query);
     }
+    repairSelection();
+}
+
+void ClipboardStore::searchDatabase(const QString& query)
+{
+    wantedSearch_ = std::pair(query, editSerial_);
+    if (!databaseSearching_)
+        startDatabaseSearch();
+}
+
+void ClipboardStore::startDatabaseSearch()
+{
+    ClipboardDB* database = context_.clipboardDB();
+    if (!database || !wantedSearch_)
+        return;
+    databaseSearching_ = true;
+    const QString query = wantedSearch_->first;
+    recorder_.submitSearch(*database, query, historyLimit_,
+                           [this, query](std::optional<QList<ClipboardItem>> rows, std::uint64_t serial) {
+                               databaseSearched(query, serial, std::move(rows));
+                           });
+}
+
+void ClipboardStore::databaseSearched(const QString& query, std::uint64_t serial,
+                                      std::optional<QList<ClipboardItem>> rows)
+{
+    databaseSearching_ = false;
+    if (!wantedSearch_)
+        return;
+    // Another query was typed, or an edit came, while it ran: the one wanted now runs.
+    if (*wantedSearch_ != std::pair(query, serial)) {
+        startDatabaseSearch();
+        return;
+    }
+    wantedSearch_.reset();
+    // A failed search leaves the snapshot's matches listed.
+    if (!rows)
+        return;
+    const qsizetype count = rows->size();
+    setRows(std::move(*rows), allRows(count));
     repairSelection();
 }
 
@@ -310,7 +332,7 @@ QList<qsizetype> ClipboardStore::searchSnapshot(const QString& query)
 
 void ClipboardStore::prepareSearch()
 {
-    if (!index_ && snapshotComplete_)
+    if (!index_)
         index_.emplace(snapshot_);
 }
 
@@ -344,30 +366,68 @@ bool listedBefore(const ClipboardItem& a, const ClipboardItem& b)
 
 bool ClipboardStore::removeFromSnapshot(const QUuid& id)
 {
-    if (!snapshotComplete_)
-        return false;
-    for (qsizetype i = 0; i < snapshot_.size(); ++i) {
-        if (snapshot_[i].id == id) {
-            snapshot_.removeAt(i);
-            break;
-        }
-    }
-    searches_.clear();
-    index_.reset();
-    setStoredCount(snapshot_.size());
+    const auto at =
+        std::find_if(snapshot_.begin(), snapshot_.end(), [&](const ClipboardItem& row) { return row.id == id; });
+    const bool found = at != snapshot_.end();
+    if (found)
+        snapshot_.erase(at);
+    dropSearchIndex();
+    // Beyond the snapshot the database alone knows what is left.
+    setStoredCount(snapshotComplete_ ? snapshot_.size() : storedCount_ - (found ? 1 : 0));
     updatePinnedFillLimit();
-    return true;
+    return snapshotComplete_;
 }
 
 bool ClipboardStore::placeInSnapshot(const ClipboardItem& item)
 {
-    if (!removeFromSnapshot(item.id))
+    if (!snapshotComplete_ || !removeFromSnapshot(item.id))
         return false;
     const auto at = std::find_if(snapshot_.begin(), snapshot_.end(),
                                  [&](const ClipboardItem& row) { return listedBefore(item, row); });
     snapshot_.insert(at, item);
     setStoredCount(snapshot_.size());
     updatePinnedFillLimit();
+    return true;
+}
+
+bool ClipboardStore::togglePinInSnapshot(const QUuid& id)
+{
+    const auto at =
+        std::find_if(snapshot_.begin(), snapshot_.end(), [&](const ClipboardItem& row) { return row.id == id; });
+    if (!snapshotComplete_ || at == snapshot_.end())
+        return false;
+    ClipboardItem toggled = *at;
+    toggled.isPinned = !toggled.isPinned;
+    return placeInSnapshot(toggled);
+}
+
+bool ClipboardStore::clearSnapshot(bool keepPinned)
+{
+    if (!keepPinned) {
+        setSnapshot({}, true, 0);
+        return true;
+    }
+    // Pinned rows come first: after an unpinned one, every pinned row is in the snapshot.
+    const bool everyPinned = snapshotComplete_
+        || std::any_of(snapshot_.cbegin(), snapshot_.cend(), [](const ClipboardItem& row) { return !row.isPinned; });
+    if (!everyPinned)
+        return false;
+    QList<ClipboardItem> pinned;
+    std::copy_if(snapshot_.cbegin(), snapshot_.cend(), std::back_inserter(pinned),
+                 [](const ClipboardItem& row) { return row.isPinned; });
+    setSnapshot(std::move(pinned), true, 0);
+    return true;
+}
+
+bool ClipboardStore::pruneSnapshot(std::int64_t limit)
+{
+    if (!snapshotComplete_)
+        return false;
+    // As the database prunes: every pinned row (listed first) and the newest unpinned ones.
+    const auto pinned =
+        std::count_if(snapshot_.cbegin(), snapshot_.cend(), [](const ClipboardItem& row) { return row.isPinned; });
+    const qsizetype kept = std::min<qsizetype>(snapshot_.size(), std::max<std::int64_t>(limit, pinned));
+    setSnapshot(snapshot_.first(std::min<qsizetype>(kept, limit)), kept <= limit, kept);
     return true;
 }
 
@@ -391,77 +451,86 @@ void ClipboardStore::reloadConfiguration()
     reload();
 }
 
-void ClipboardStore::finishEdit()
+void ClipboardStore::submitEdit(std::function<void(ClipboardDB&)> edit, bool readBack)
 {
-    reload();
-    emit historyEdited();
+    ClipboardDB* database = context_.clipboardDB();
+    if (!database)
+        return;
+    ++editSerial_;
+    readBackComing_ = readBack;
+    recorder_.submitEdit(*database, editSerial_, std::move(edit),
+                         readBack ? std::optional(historyLimit_) : std::nullopt,
+                         [this](ClipboardSnapshot snapshot) { applySnapshot(std::move(snapshot)); });
+}
+
+void ClipboardStore::showEdit()
+{
+    refresh();
+    emit snapshotChanged();
+    // The views have let go of the rows replaced: freeing their texts (some 90 MB for
+    // 5,000 texts of 8 KB) is the recorder's work, not the UI thread's.
+    if (replacedRows_.isEmpty() && replacedIndexes_.isEmpty())
+        return;
+    recorder_.release([rows = std::exchange(replacedRows_, {}), indexes = std::exchange(replacedIndexes_, {})] {});
+}
+
+void ClipboardStore::dropSearchIndex()
+{
+    searches_.clear();
+    if (index_)
+        replacedIndexes_.append(std::move(*index_));
+    index_.reset();
 }
 
 void ClipboardStore::togglePin(const ClipboardItem& item)
 {
-    ClipboardDB* database = context_.clipboardDB();
-    if (!database)
+    if (!context_.clipboardDB())
         return;
-    std::lock_guard lock(historyWriteMutex_);
-    ++editSerial_;
-    const auto toggled = database->togglePin(item.id);
     // The changed row moves to its place; the database is read again only when that
     // cannot be worked out here.
-    if (toggled.ok() && toggled.value() && placeInSnapshot(*toggled.value())) {
-        refresh();
-        emit historyEdited();
-        return;
-    }
-    finishEdit();
+    const bool placed = togglePinInSnapshot(item.id);
+    submitEdit([id = item.id](ClipboardDB& database) { (void)database.togglePin(id); }, !placed);
+    showEdit();
 }
 
 void ClipboardStore::deleteItem(const ClipboardItem& item)
 {
-    ClipboardDB* database = context_.clipboardDB();
-    if (!database)
+    if (!context_.clipboardDB())
         return;
-    std::lock_guard lock(historyWriteMutex_);
-    ++editSerial_;
+    const bool removed = removeFromSnapshot(item.id);
     // The database removes the image file itself once the row is gone, and only when it
     // lies in the image folder and no other row names it.
-    if (database->deleteItem(item.id).ok() && removeFromSnapshot(item.id)) {
-        refresh();
-        emit historyEdited();
-        return;
-    }
-    finishEdit();
+    submitEdit([id = item.id](ClipboardDB& database) { (void)database.deleteItem(id); }, !removed);
+    showEdit();
 }
 
 void ClipboardStore::clearHistory(bool keepPinned)
 {
-    ClipboardDB* database = context_.clipboardDB();
-    if (!database)
+    if (!context_.clipboardDB())
         return;
-    {
-        std::lock_guard lock(historyWriteMutex_);
-        ++editSerial_;
-        (void)database->clearAll(keepPinned);
-        sweepUnreferencedBlobs();
-    }
-    finishEdit();
+    // The list shows the outcome at once. The rows and their search index go on the
+    // recorder's thread, after the copies recorded before and before those recorded
+    // after; then every image file no row names.
+    const bool cleared = clearSnapshot(keepPinned);
+    submitEdit(
+        [keepPinned, folder = blobFolder()](ClipboardDB& database) {
+            (void)database.clearAll(keepPinned);
+            sweepUnreferencedBlobs(database, folder);
+        },
+        !cleared);
+    showEdit();
 }
 
-void ClipboardStore::sweepUnreferencedBlobs()
+void ClipboardStore::sweepUnreferencedBlobs(ClipboardDB& database, const QString& folderPath)
 {
-    ClipboardDB* database = context_.clipboardDB();
-    const ManagedBlobFolder folder(blobFolder());
+    const ManagedBlobFolder folder(folderPath);
+    const auto paths = database.imagePaths();
+    if (!paths.ok())
+        return; // an unreadable history keeps every file
     QSet<QString> kept;
-    for (std::int64_t offset = 0;; offset += kSweepPage) {
-        auto page = database->fetchAll(kSweepPage, offset, false);
-        if (!page.ok())
-            return; // an unreadable history keeps every file
-        for (const ClipboardItem& item : page.value())
-            if (item.imagePath)
-                if (const auto inside = folder.contain(*item.imagePath))
-                    kept.insert(*inside);
-        if (page.value().size() < kSweepPage)
-            break;
-    }
+    for (const QString& path : paths.value())
+        if (const auto inside = folder.contain(path))
+            kept.insert(*inside);
     QDirIterator entries(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         const auto inside = folder.contain(entries.next());
@@ -475,12 +544,12 @@ void ClipboardStore::setHistoryLimit(std::int64_t value)
     const std::int64_t clamped = std::clamp(value, minimumHistoryLimit, maximumHistoryLimit);
     setHistoryLimitValue(clamped);
     context_.writeSettings([clamped](AppSettings& settings) { settings.clipboardMaxItems = clamped; });
-    if (ClipboardDB* database = context_.clipboardDB()) {
-        std::lock_guard lock(historyWriteMutex_);
-        ++editSerial_;
-        (void)database->prune(clamped);
-    }
-    finishEdit();
+    updatePinnedFillLimit();
+    if (!context_.clipboardDB())
+        return;
+    const bool pruned = pruneSnapshot(clamped);
+    submitEdit([clamped](ClipboardDB& database) { (void)database.prune(clamped); }, !pruned);
+    showEdit();
 }
 
 void ClipboardStore::saveExcludedApps()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/Modules/Clipboard/ClipboardFilterKind.hpp"
+#include "app/Modules/Clipboard/ClipboardRecorder.hpp"
 #include "app/Modules/Clipboard/ClipboardSearchIndex.hpp"
+#include "app/Modules/Clipboard/ClipboardSnapshot.hpp"
 #include "app/Modules/Clipboard/ClipboardTextDigests.hpp"
 #include "core/Storage/ClipboardItem.hpp"
 
@@ -11,10 +13,10 @@
 #include <QStringList>
 #include <QUuid>
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace qm {
 
@@ -32,8 +34,9 @@ class ModuleContext;
 // program makes to the history brings it up to date, so a search runs over memory, not the
 // database: the panel's keystrokes never wait for a scan of a large history. The search
 // decides as the database's does (ClipboardSearchMatcher); when the database holds more
-// rows than the limit, the database itself is searched. Main thread only, except
-// `historyWriteMutex` and `editSerial`.
+// rows than the limit, the database itself is searched too, beside the UI thread. Edits
+// show at once and are written by the recorder, the history's one writer, in order with
+// the copies it records; the UI thread never touches the database. Main thread only.
 class ClipboardStore final : public QObject {
     Q_OBJECT
 public:
@@ -42,7 +45,7 @@ public:
     static constexpr std::int64_t maximumHistoryLimit = 5000;
 
     // Folds a legacy list of excluded applications into the settings, reads the two
-    // settings and the history. The context outlives the store.
+    // settings and has the history read. The context outlives the store.
     explicit ClipboardStore(ModuleContext& context, QObject* parent = nullptr);
 
     // Pinned first, then newest first. The rows are kept as places in the snapshot; the
@@ -81,27 +84,26 @@ public:
 
     // Makes ready what the first search of the snapshot needs (the panel calls it as it shows).
     void prepareSearch();
-    // Reads the snapshot from the database, then `refresh()`.
+    // Has the recorder read the snapshot from the database, then `refresh()`.
     void reload();
     // A non-blank search text searches, else the newest rows, pinned first; at most the
     // limit. The selection stays on its row while that is listed, else it is dropped
-    // (an empty list leaves it alone).
+    // (an empty list leaves it alone). Where the snapshot holds not every row, its matches
+    // are listed at once and the database's answer, which starts with them, follows.
     void refresh();
-    // A snapshot read beside the UI thread (after a recording): taken when no edit of the
-    // store came after `serial`, else the database is read again.
-    void applySnapshot(QList<ClipboardItem> rows, bool complete, std::uint64_t serial);
-    // The snapshot as the database gives it: the newest rows up to `limit`, pinned first,
-    // and whether that is every row. Any thread.
-    static std::pair<QList<ClipboardItem>, bool> readSnapshot(ClipboardDB& database, std::int64_t limit);
+    // A snapshot read beside the UI thread: taken when no edit of the store came after
+    // its serial, else left for the read that follows that edit.
+    void applySnapshot(ClipboardSnapshot snapshot);
     // The limit (at least 50) and the excluded applications from the settings, then reload().
     void reloadConfiguration();
 
+    // Each edit shows at once; the recorder writes it after the copies recorded before.
     void togglePin(const ClipboardItem& item);
     // The row goes, then its image file when no other row names it (inside the image folder only).
     void deleteItem(const ClipboardItem& item);
     // The rows go first, then every image file that no remaining row names.
     void clearHistory(bool keepPinned);
-    // Clamped to 50...5000, stored, and the history pruned to it at once.
+    // Clamped to 50...5000, stored, and the history pruned to it.
     void setHistoryLimit(std::int64_t value);
     // Trimmed; a blank text or one already listed (ignoring case) changes nothing. False,
     // and nothing changed, when the settings file has no room for it (the toast says so).
@@ -111,12 +113,10 @@ public:
 
     // "clipboard_blobs" in the application folder.
     QString blobFolder() const;
-    // Held by whoever writes the history (rows, image files) and by whoever reads a
-    // snapshot beside the UI thread, so that a sweep never takes a file whose row is still
-    // being written and a snapshot knows which edits it holds. Any thread.
-    std::mutex& historyWriteMutex() { return historyWriteMutex_; }
-    // Counts the store's own edits; read under `historyWriteMutex`. Any thread.
-    std::uint64_t editSerial() const { return editSerial_.load(); }
+    // Writes the history: the copies recorded and the edits of the store.
+    ClipboardRecorder& recorder() { return recorder_; }
+    // Counts the store's own edits (and its reads of the database).
+    std::uint64_t editSerial() const { return editSerial_; }
 
 signals:
     void itemsChanged();
@@ -129,22 +129,39 @@ signals:
     void excludedAppsChanged();
     void historyLimitChanged();
     void pinnedFillLimitChanged();
-    // The store changed the history itself: what the control centre shows is to be read again.
-    void historyEdited();
+    // The rows in memory changed (an edit, a read of the database): what the control
+    // centre shows is to be read again.
+    void snapshotChanged();
 
 private:
     void foldLegacyExcludedApps();
     // The listed rows: `rows` places in `source`.
     void setRows(QList<ClipboardItem> source, QList<qsizetype> rows);
     static QList<qsizetype> allRows(qsizetype count);
-    void setSnapshot(QList<ClipboardItem> rows, bool complete);
+    void setSnapshot(QList<ClipboardItem> rows, bool complete, qsizetype storedCount);
     void setStoredCount(qsizetype count);
+    // Hands an edit to the recorder; with `readBack`, the snapshot is read again after it,
+    // for edits whose outcome the snapshot cannot tell.
+    void submitEdit(std::function<void(ClipboardDB&)> edit, bool readBack);
+    // After a change of the snapshot: the rows listed again, and said.
+    void showEdit();
+    void dropSearchIndex();
+    // Each applies an edit to the snapshot; false when the snapshot cannot tell its outcome
+    // (it does not hold every row).
+    bool clearSnapshot(bool keepPinned);
+    bool pruneSnapshot(std::int64_t limit);
+    bool togglePinInSnapshot(const QUuid& id);
+    // The database searched for what the snapshot may lack.
+    void searchDatabase(const QString& query);
+    void startDatabaseSearch();
+    void databaseSearched(const QString& query, std::uint64_t serial, std::optional<QList<ClipboardItem>> rows);
     void updatePinnedFillLimit();
     QList<qsizetype> searchSnapshot(const QString& query);
     QList<qsizetype> freshSearch(const ClipboardSearchMatcher& matcher);
     // Puts a row changed by an edit into the snapshot at its place; false when the
     // snapshot cannot say (it does not hold every row).
     bool placeInSnapshot(const ClipboardItem& item);
+    // Takes the row out of the snapshot; false as above.
     bool removeFromSnapshot(const QUuid& id);
     void setExcludedApps(QStringList apps);
     void setHistoryLimitValue(std::int64_t limit);
@@ -153,10 +170,9 @@ private:
     // The selected row's place in the filtered rows; nullopt when it is not listed.
     std::optional<qsizetype> selectedPlace() const;
     void saveExcludedApps();
-    // Removes the image files that no remaining row names; nothing when the rows cannot
-    // be read.
-    void sweepUnreferencedBlobs();
-    void finishEdit();
+    // Removes the image files in `folder` that no row names; nothing when the rows cannot
+    // be read. On the recorder's thread.
+    static void sweepUnreferencedBlobs(ClipboardDB& database, const QString& folder);
 
     ModuleContext& context_;
     QList<ClipboardItem> source_; // the snapshot, or a search of the database
@@ -184,8 +200,18 @@ private:
     // The snapshot's short fields for searching, made at the first search after a change.
     std::optional<ClipboardSearchIndex> index_;
     ClipboardTextDigests digests_;
-    std::mutex historyWriteMutex_;
-    std::atomic<std::uint64_t> editSerial_{0};
+    // What the snapshot's changes replaced, until showEdit() hands it to the recorder.
+    QList<QList<ClipboardItem>> replacedRows_;
+    QList<ClipboardSearchIndex> replacedIndexes_;
+    std::uint64_t editSerial_ = 0;
+    // The last edit's recorder job reads the snapshot back.
+    bool readBackComing_ = false;
+    // The database search wanted (its query, and the edit it is to follow), and whether
+    // one runs.
+    std::optional<std::pair<QString, std::uint64_t>> wantedSearch_;
+    bool databaseSearching_ = false;
+    // Last: its jobs end before the rest of the store goes.
+    ClipboardRecorder recorder_;
 };
 
 } // namespace qm

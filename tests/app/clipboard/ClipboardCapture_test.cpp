@@ -373,7 +373,8 @@ TEST_F(ClipboardOnAFullDisk, CopiesThatCannotBeKeptAreSaidOnceAndLogged)
 {
     desk.copyElsewhere(ClipboardContents::ofText("before"));
     ASSERT_EQ(desk.rowCount(), 1);
-    LostCopies lost(desk, QStringLiteral("clipboard.sqlite3 cannot be written: new copies are not kept in the history"));
+    LostCopies lost(desk,
+                    QStringLiteral("clipboard.sqlite3 cannot be written: new copies are not kept in the history"));
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
@@ -541,7 +542,7 @@ TEST(ClipboardCaptureMemory, ACopyOfAHundredThousandFilesIsHeldInAboutItsOwnByte
         if (!database)
             ::_exit(3);
         // Kept past the measure, as the store keeps it.
-        static std::pair<QList<ClipboardItem>, bool> snapshot;
+        static ClipboardSnapshot snapshot;
         {
             ClipboardContents copy;
             copy.add(QStringLiteral("text/uri-list"), list);
@@ -552,8 +553,8 @@ TEST(ClipboardCaptureMemory, ACopyOfAHundredThousandFilesIsHeldInAboutItsOwnByte
                                              QDir(folder).filePath(QStringLiteral("clipboard_blobs")), 500};
             ClipboardRecorder::record(job, *database.value());
         }
-        snapshot = ClipboardStore::readSnapshot(*database.value(), 500);
-        if (snapshot.first.size() != 1 || snapshot.first.first().fileURLs.size() != 100000)
+        snapshot = ClipboardSnapshot::read(*database.value(), 500);
+        if (snapshot.rows.size() != 1 || snapshot.rows.first().fileURLs.size() != 100000)
             ::_exit(3);
     });
     ASSERT_GE(use.keptBytes, 0) << "the copy was not recorded whole, or memory could not be measured";

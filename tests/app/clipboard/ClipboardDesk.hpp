@@ -8,6 +8,7 @@
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
 #include "core/Storage/ClipboardDB.hpp"
+#include "support/ClipboardHistorySettled.hpp"
 #include "support/QtPrinters.hpp"
 
 #include <QBuffer>
@@ -44,6 +45,14 @@ struct ClipboardDesk {
         return dynamic_cast<ClipboardModuleRuntime&>(h.coordinator->runtime(ModuleID::clipboard));
     }
     ClipboardStore& store() { return runtime().store(); }
+    // Until the recorder has written what it was given and the store has its answers.
+    void settle() { settleClipboardHistory(runtime().recorder()); }
+    // The store reads the database again, as after another program's write.
+    void reload()
+    {
+        store().reload();
+        settle();
+    }
     SoftWarningToastManager& toast() { return h.coordinator->toastManager(); }
 
     // A row put straight into the database, `secondsAgo` old; the store reads it as it
@@ -52,7 +61,7 @@ struct ClipboardDesk {
     {
         item.createdAt = QDateTime::currentDateTimeUtc().addSecs(-secondsAgo);
         auto stored = db->insert(item);
-        store().reload();
+        reload();
         return stored ? stored.value() : ClipboardItem{};
     }
     ClipboardItem insertText(const QString& text, int secondsAgo = 0, bool pinned = false)
@@ -69,6 +78,13 @@ struct ClipboardDesk {
         h.clipboard->setContents(std::move(contents));
         pollAndSettle();
     }
+    // Another application copies; the poll hands the copy to the recorder and leaves it there.
+    void copyToRecorder(ClipboardContents contents)
+    {
+        h.clipboard->setContents(std::move(contents));
+        runtime().pollPasteboardIfChanged();
+        QCoreApplication::processEvents(); // the fake answers on the next turn of the event loop
+    }
     void pollAndSettle()
     {
         const int readsBefore = h.clipboard->readCount();
@@ -76,8 +92,7 @@ struct ClipboardDesk {
         if (h.clipboard->readCount() > readsBefore) {
             // The fake answers on the next turn of the event loop, the recorder on its thread.
             QCoreApplication::processEvents();
-            runtime().recorder().waitForDone();
-            QCoreApplication::processEvents();
+            settle();
         }
     }
     std::int64_t rowCount() { return db->count().value(); }

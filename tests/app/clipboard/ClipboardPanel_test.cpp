@@ -43,7 +43,7 @@ protected:
         desk.make();
         for (qsizetype i = 0; i < texts.size(); ++i)
             ids << desk.insertText(texts[i], static_cast<int>(i) * 10).id;
-        desk.store().reload();
+        desk.reload();
         view = std::make_unique<ClipboardPopoverView>(
             desk.store(), desk.runtime().images(), desk.runtime().applicationNames(),
             desk.h.coordinator->localization(), desk.h.coordinator->toastManager(),
@@ -128,7 +128,7 @@ TEST_F(ClipboardPanelTest, AChipSelectsItsFirstRowEvenWhenChosenAgainAndTheFoote
     const QUuid first = desk.insert(colour, 1).id;
     colour.colorHex = colour.text = QStringLiteral("#445566");
     const QUuid second = desk.insert(colour, 2).id;
-    desk.store().reload();
+    desk.reload();
     ASSERT_EQ(v.chips().size(), 6);
     QStringList titles;
     for (ClipboardFilterChip* chip : v.chips())

@@ -180,7 +180,7 @@ TEST_F(ClipboardRuntimeTest, PaletteRowsTileAndShortcutBadge)
 {
     desk.make();
     desk.insertText("one");
-    desk.store().reload();
+    desk.reload();
     EXPECT_EQ(desk.runtime().controlCenterState()->statusText, "1 item");
     EXPECT_TRUE(desk.runtime().controlCenterState()->isActive);
     const auto rows = desk.runtime().commandPaletteItems({});
@@ -206,10 +206,11 @@ TEST_F(ClipboardRuntimeTest, PaletteRowsTileAndShortcutBadge)
 
     desk.insertText("pinned", 0, true);
     desk.insertText("loose");
-    desk.store().reload();
+    desk.reload();
     desk.runtime().commandPaletteItems({}).at(1).action();
-    EXPECT_EQ(desk.rowCount(), 1) << "clears the unpinned history without asking";
     EXPECT_EQ(desk.runtime().recentItems().size(), 1);
+    desk.settle();
+    EXPECT_EQ(desk.rowCount(), 1) << "clears the unpinned history without asking";
 }
 
 TEST_F(ClipboardRuntimeTest, OpeningThePaletteOrTheControlCentreReadsNoLargeTextAgain)

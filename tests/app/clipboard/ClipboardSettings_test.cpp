@@ -82,7 +82,7 @@ TEST_F(ClipboardSettingsTest, ClearButtonsAndTheStoredCount)
         desk.insertText(QStringLiteral("pinned %1").arg(i), i, true);
     desk.insertText("loose a");
     desk.insertText("loose b");
-    desk.store().reload();
+    desk.reload();
     EXPECT_EQ(page().storedCountText(), "5 stored");
     page().clearUnpinnedButton()->click();
     EXPECT_EQ(page().storedCountText(), "3 stored");
@@ -95,7 +95,7 @@ TEST_F(ClipboardSettingsTest, ThePageAndThePanelSpeakTheUILanguage)
 {
     desk.make();
     desk.insertText("one");
-    desk.store().reload();
+    desk.reload();
     desk.h.coordinator->localization().setLanguage(AppLanguage::ar, false);
     const auto plain = [](QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); };
     EXPECT_EQ(plain(page().storedCountText()), QString::fromUtf8("عنصر محفوظ واحد"));
@@ -163,11 +163,14 @@ TEST_F(ClipboardSettingsTest, WhilePinnedEntriesFillTheLimitThePageAndThePanelSa
 
     desk.insertText("one pinned beyond the limit", 0, true);
     EXPECT_TRUE(says(&page()));
+    // Pinned rows beyond the limit: the rows that follow a pin are read again.
     desk.store().togglePin(pinned[0]);
     desk.store().togglePin(pinned[1]);
+    desk.settle();
     EXPECT_FALSE(says(&page())) << "unpinned entries";
     EXPECT_FALSE(says(panel));
     desk.store().togglePin(pinned[0]);
+    desk.settle();
     ASSERT_TRUE(says(&page()));
     desk.store().setHistoryLimit(2 * limit);
     EXPECT_FALSE(says(&page())) << "the limit raised";

@@ -2,6 +2,7 @@
 // edits of the history and of the image folder, and the excluded applications.
 
 #include "ClipboardDesk.hpp"
+#include "DatabaseHeld.hpp"
 
 #include <QCryptographicHash>
 #include <gtest/gtest.h>
@@ -9,9 +10,37 @@
 
 using namespace qm;
 using qm::test::ClipboardDesk;
+using qm::test::DatabaseHeld;
 using qm::test::pngOf;
 
 namespace {
+
+QStringList textsOf(const QList<ClipboardItem>& rows)
+{
+    QStringList texts;
+    for (const ClipboardItem& row : rows)
+        texts << row.textContent.value_or(QString());
+    return texts;
+}
+
+// One index entry a row, as the database's opening checks it.
+std::int64_t indexInStep(const QString& databasePath)
+{
+    sqlite3* raw = nullptr;
+    std::int64_t inStep = -1;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(databasePath.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(raw,
+                              "SELECT (SELECT COUNT(*) FROM clipboard_items) = "
+                              "(SELECT COUNT(*) FROM clipboard_items_fts_docsize);",
+                              -1, &statement, nullptr)
+            == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        inStep = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(raw);
+    return inStep;
+}
 
 class ClipboardStoreTest : public ::testing::Test {
 protected:
@@ -55,7 +84,9 @@ TEST_F(ClipboardStoreTest, TheLimitIsAtLeastFiftyAndAChosenOneIsClampedSavedAndA
     desk.store().setHistoryLimit(10);
     EXPECT_EQ(desk.store().historyLimit(), 50);
     EXPECT_EQ(desk.h.settingsOnDisk().clipboardMaxItems, 50);
-    EXPECT_EQ(desk.rowCount(), 50) << "pruned at once, the pinned row counted and kept";
+    EXPECT_EQ(desk.store().storedCount(), 50) << "pruned at once, the pinned row counted and kept";
+    desk.settle();
+    EXPECT_EQ(desk.rowCount(), 50);
     EXPECT_EQ(desk.rows().first().textContent, "pinned");
     desk.store().setHistoryLimit(9000);
     EXPECT_EQ(desk.store().historyLimit(), 5000);
@@ -69,24 +100,24 @@ TEST_F(ClipboardStoreTest, SearchingKeepsTheSelectionWhileItsRowIsListed)
     desk.insertText("banana", 20);
     const ClipboardItem pinned = desk.insertText("apple tart", 40, true);
     ClipboardStore& store = desk.store();
-    store.reload();
+    desk.reload();
     EXPECT_EQ(store.items().first().id, pinned.id) << "pinned first";
     store.setSelectedItemID(apple.id);
     store.setSearchQuery("APPLE");
-    store.reload();
+    desk.reload();
     EXPECT_EQ(store.items().size(), 2);
     EXPECT_EQ(store.selectedItemID(), apple.id);
     store.setSearchQuery("cherry");
-    store.reload();
+    desk.reload();
     EXPECT_TRUE(store.items().isEmpty());
     EXPECT_EQ(store.selectedItemID(), apple.id) << "an empty list leaves the selection alone";
     EXPECT_FALSE(store.selectedItem());
     store.setSearchQuery("  banana \n");
-    store.reload();
+    desk.reload();
     EXPECT_EQ(store.selectedItem()->textContent, "banana") << "moves to the first row listed";
 
     store.setSearchQuery({});
-    store.reload();
+    desk.reload();
     store.setSelectedFilter(ClipboardFilterKind::pinned);
     EXPECT_EQ(store.filteredItems().size(), 1);
     store.togglePin(pinned);
@@ -102,12 +133,14 @@ TEST_F(ClipboardStoreTest, DeletingTheSelectedRowSelectsTheFirstAndRemovesOnlyIt
     const ClipboardItem outside = imageRow("keep.png", false, 20, outsidePath);
     desk.insertText("first", 0);
     ClipboardStore& store = desk.store();
-    store.reload();
+    desk.reload();
     store.setSelectedItemID(inside.id);
     store.deleteItem(inside);
-    EXPECT_FALSE(QFileInfo::exists(*inside.imagePath));
     EXPECT_EQ(store.selectedItem()->textContent, "first");
+    desk.settle();
+    EXPECT_FALSE(QFileInfo::exists(*inside.imagePath));
     store.deleteItem(outside);
+    desk.settle();
     EXPECT_TRUE(QFileInfo::exists(outsidePath)) << "a file outside the image folder is never removed";
     EXPECT_EQ(desk.rowCount(), 1);
 
@@ -119,8 +152,10 @@ TEST_F(ClipboardStoreTest, DeletingTheSelectedRowSelectsTheFirstAndRemovesOnlyIt
     twin.imageData = "other bytes";
     const ClipboardItem second = desk.insert(twin, 6);
     store.deleteItem(shared);
+    desk.settle();
     EXPECT_TRUE(QFileInfo::exists(*shared.imagePath));
     store.deleteItem(second);
+    desk.settle();
     EXPECT_FALSE(QFileInfo::exists(*shared.imagePath));
 }
 
@@ -134,9 +169,11 @@ TEST_F(ClipboardStoreTest, ClearingKeepsExactlyTheFilesOfTheRowsThatRemain)
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.close();
     desk.store().clearHistory(true);
-    EXPECT_EQ(blobFiles(), QStringList{"pinned.png"}) << "unreferenced and hidden files go too";
     EXPECT_EQ(desk.store().items().size(), 1);
+    desk.settle();
+    EXPECT_EQ(blobFiles(), QStringList{"pinned.png"}) << "unreferenced and hidden files go too";
     desk.store().clearHistory(false);
+    desk.settle();
     EXPECT_TRUE(blobFiles().isEmpty());
     EXPECT_EQ(desk.rowCount(), 0);
 }
@@ -169,6 +206,7 @@ TEST_F(ClipboardStoreTest, PinnedImagesBeyondTheFirstFiveThousandRowsKeepTheirFi
     sqlite3_exec(raw, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(raw);
     desk.store().clearHistory(true);
+    desk.settle();
     EXPECT_EQ(blobFiles(), QStringList{"oldest-pinned.png"});
 }
 
@@ -182,6 +220,7 @@ TEST_F(ClipboardStoreTest, AnUnreadableHistoryDeletesNoFile)
     sqlite3_close(raw);
     desk.store().clearHistory(true);
     desk.store().clearHistory(false);
+    desk.settle();
     EXPECT_EQ(blobFiles(), QStringList{"kept.png"});
 }
 
@@ -258,21 +297,14 @@ TEST_F(ClipboardStoreTest, SearchingMemoryGivesTheDatabasesAnswers)
     desk.insert(longText, 25);
     ClipboardStore& store = desk.store();
     const QStringList queries = {
-        "a",         "ap",   "app",    "APPLE",
-        "apple",     "ap",   "crème",  "CRÈME",
-        "crè",       "ü",    "Ü",      "%",
-        "100%",      "_",    "\\",     "a b",
-        " a b c ",   "/tmp", "/tmp/",  "report 100",
-        "report%20", "ä",    "%C3%A4", "#ab",
-        "gnome.col", "xyz",  "deploy", QStringLiteral("de") + QChar(0) + QStringLiteral("ploy"),
-        "   ",       "needle", "zzz Need", "example.lo",
+        "a", "ap", "app", "APPLE", "apple", "ap", "crème", "CRÈME", "crè", "ü", "Ü", "%", "100%", "_", "\\", "a b",
+        " a b c ", "/tmp", "/tmp/", "report 100", "report%20", "ä", "%C3%A4", "#ab", "gnome.col", "xyz", "deploy",
+        QStringLiteral("de") + QChar(0) + QStringLiteral("ploy"), "   ", "needle", "zzz Need", "example.lo",
         // across the end of one field or row and the start of the next
-        "ef#ab",     "eforg",  "piesnake", "needleorg",
+        "ef#ab", "eforg", "piesnake", "needleorg",
         // the stored file lists' own JSON, and across two of their URLs
-        ",",         "[",      "]",        "\"",
-        "[\"",      "\",\"",  "\\/",     "/",
-        "file:///",  "txt,",   "pdf\nfile", "pdf\",\"file",
-        "%20",       "%2",     "a,b",      "one.txt"};
+        ",", "[", "]", "\"", "[\"", "\",\"", "\\/", "/", "file:///", "txt,", "pdf\nfile", "pdf\",\"file", "%20", "%2",
+        "a,b", "one.txt"};
     for (const QString& query : queries) {
         store.setSearchQuery(query);
         store.refresh();
@@ -297,6 +329,7 @@ TEST_F(ClipboardStoreTest, EditsKeepTheSnapshotInTheDatabasesOrder)
         rows << desk.insertText(QStringLiteral("row %1").arg(i), i * 10, i == 4);
     ClipboardStore& store = desk.store();
     auto sameAsDatabase = [&] {
+        desk.settle();
         QStringList got;
         QStringList want;
         for (const ClipboardItem& item : store.items())
@@ -320,11 +353,12 @@ TEST_F(ClipboardStoreTest, AnOlderSnapshotOrOneThatIsNotWholeGoesToTheDatabase)
     desk.make();
     const ClipboardItem first = desk.insertText("first");
     ClipboardStore& store = desk.store();
-    const auto [rows, complete] = ClipboardStore::readSnapshot(*desk.db, store.historyLimit());
-    const std::uint64_t serial = store.editSerial();
+    ClipboardSnapshot snapshot = ClipboardSnapshot::read(*desk.db, store.historyLimit());
+    snapshot.serial = store.editSerial();
     store.togglePin(first); // an edit after the snapshot was read
-    store.applySnapshot(rows, complete, serial);
+    store.applySnapshot(snapshot);
     EXPECT_TRUE(store.items().first().isPinned) << "the stale snapshot was not taken";
+    desk.settle();
 
     // More pinned rows than the limit: rows beyond the snapshot are searched for too.
     for (int i = 0; i < 60; ++i)
@@ -334,8 +368,100 @@ TEST_F(ClipboardStoreTest, AnOlderSnapshotOrOneThatIsNotWholeGoesToTheDatabase)
     EXPECT_EQ(store.items().size(), 50);
     store.setSearchQuery("needle");
     store.refresh();
+    desk.settle();
     ASSERT_EQ(store.items().size(), 1);
     EXPECT_EQ(store.items().first().textContent, "needle in the oldest pinned row");
+}
+
+// Clearing and pruning show at once while the database is held (as a large picture being
+// hashed holds it); the recorder writes them after the copy recorded before and before
+// the copy recorded after.
+TEST_F(ClipboardStoreTest, ClearingAndPruningShowAtOnceAndAreWrittenBetweenTheCopiesAroundThem)
+{
+    QStringList pruned{"pinned", "copied after", "copied before"};
+    for (int i = 0; i < 47; ++i)
+        pruned << QStringLiteral("old %1").arg(i);
+    const struct {
+        const char* name;
+        std::function<void(ClipboardStore&)> edit;
+        qsizetype shownAtOnce;
+        QStringList left; // pinned first, then newest first
+    } cases[] = {
+        {"clear all", [](ClipboardStore& store) { store.clearHistory(false); }, 0, {"copied after"}},
+        {"clear unpinned", [](ClipboardStore& store) { store.clearHistory(true); }, 1, {"pinned", "copied after"}},
+        {"lower the limit", [](ClipboardStore& store) { store.setHistoryLimit(50); }, 50, pruned},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardDesk d;
+        d.make();
+        d.insertText("pinned", 5000, true);
+        for (int i = 0; i < 60; ++i)
+            d.insertText(QStringLiteral("old %1").arg(i), 1000 + i);
+        {
+            DatabaseHeld held(*d.db, d.h.base);
+            ASSERT_TRUE(held.isHeld());
+            d.copyToRecorder(ClipboardContents::ofText("copied before"));
+            c.edit(d.store());
+            EXPECT_EQ(d.store().items().size(), c.shownAtOnce);
+            EXPECT_EQ(d.store().storedCount(), c.shownAtOnce);
+            d.copyToRecorder(ClipboardContents::ofText("copied after"));
+            EXPECT_FALSE(held.outlasted()) << "the UI thread waited for the database";
+        }
+        d.settle();
+        EXPECT_EQ(textsOf(d.rows()), c.left);
+        EXPECT_EQ(textsOf(d.store().items()), c.left);
+        EXPECT_EQ(indexInStep(d.databasePath()), 1);
+    }
+}
+
+// Nothing the user does waits for the database while it is held: the panel opens, a search
+// lists, an entry is pinned, deleted and pasted back, the settings are read again. The
+// database follows once free, and a search beyond the rows in memory completes then.
+TEST_F(ClipboardStoreTest, NothingTheUserDoesWaitsForTheDatabase)
+{
+    desk.make();
+    ClipboardStore& store = desk.store();
+    const ClipboardItem alpha = desk.insertText("alpha", 30);
+    const ClipboardItem bravo = desk.insertText("bravo", 20);
+    const ClipboardItem charlie = desk.insertText("charlie", 10);
+    {
+        DatabaseHeld held(*desk.db, desk.h.base);
+        ASSERT_TRUE(held.isHeld());
+        desk.runtime().triggerPrimaryAction();
+        EXPECT_TRUE(desk.runtime().panelController().isVisible());
+        store.setSearchQuery("alp");
+        store.refresh();
+        EXPECT_EQ(textsOf(store.items()), QStringList{"alpha"});
+        store.setSearchQuery({});
+        store.refresh();
+        store.togglePin(alpha);
+        store.deleteItem(charlie);
+        EXPECT_EQ(textsOf(store.items()), (QStringList{"alpha", "bravo"}));
+        EXPECT_TRUE(store.items().first().isPinned);
+        desk.runtime().paste(bravo, false);
+        EXPECT_EQ(desk.h.clipboard->contents().text(), "bravo");
+        desk.runtime().reloadConfiguration();
+        EXPECT_FALSE(held.outlasted()) << "the UI thread waited for the database";
+    }
+    desk.settle();
+    EXPECT_EQ(textsOf(desk.rows()), (QStringList{"alpha", "bravo"}));
+    EXPECT_TRUE(desk.rows().first().isPinned);
+
+    // More pinned rows than the limit: the database answers for the rows beyond memory.
+    store.setHistoryLimit(ClipboardStore::minimumHistoryLimit);
+    for (int i = 0; i < ClipboardStore::minimumHistoryLimit; ++i)
+        desk.insertText(QStringLiteral("pinned %1").arg(i), 0, true); // newer than "alpha"
+    {
+        DatabaseHeld held(*desk.db, desk.h.base);
+        ASSERT_TRUE(held.isHeld());
+        store.setSearchQuery("alp");
+        store.refresh();
+        EXPECT_TRUE(store.items().isEmpty()) << "not among the rows in memory";
+        EXPECT_FALSE(held.outlasted()) << "the UI thread waited for the database";
+    }
+    desk.settle();
+    EXPECT_EQ(textsOf(store.items()), QStringList{"alpha"});
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ClipboardSearchOracle.hpp"
 #include "ClipboardTestSupport.hpp"
 
 #include <QDir>
@@ -50,6 +51,59 @@ TEST(ClipboardDBPrune, EqualTimesKeepTheFirstListed)
     const auto listed = everything(*db);
     ASSERT_TRUE(db->prune(2).ok());
     EXPECT_EQ(everything(*db), listed.mid(0, 2));
+}
+
+// As the database's opening checks it: one index entry a row, the newest row among them.
+constexpr char kIndexInStep[] =
+    "SELECT (SELECT COUNT(*) FROM clipboard_items) = (SELECT COUNT(*) FROM clipboard_items_fts_docsize) "
+    "AND (SELECT MAX(rowid) FROM clipboard_items) IS (SELECT MAX(id) FROM clipboard_items_fts_docsize);";
+constexpr char kIndexTriggers[] = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                                  "AND name LIKE 'clipboard\\_items\\_fts\\_%' ESCAPE '\\';";
+
+// Many rows' index entries go wholesale, a few row by row: either way the index stays in
+// step with the rows, keeps its triggers, searches find what the texts hold, and rows
+// written afterwards (taking the freed row ids again) are indexed.
+TEST(ClipboardDBClearAndPrune, TheSearchIndexStaysInStep)
+{
+    using Change = ClipboardDBResult<void> (*)(ClipboardDB&);
+    struct Case {
+        const char* name;
+        int pinned, unpinned;
+        Change change;
+        std::int64_t left;
+    };
+    const Case cases[] = {
+        {"clear all", 3, 9, [](ClipboardDB& db) { return db.clearAll(false); }, 0},
+        {"clear an empty history", 0, 0, [](ClipboardDB& db) { return db.clearAll(false); }, 0},
+        {"clear unpinned, most rows unpinned", 3, 9, [](ClipboardDB& db) { return db.clearAll(true); }, 3},
+        {"clear unpinned, most rows pinned", 9, 3, [](ClipboardDB& db) { return db.clearAll(true); }, 9},
+        {"prune most rows", 3, 9, [](ClipboardDB& db) { return db.prune(5); }, 5},
+        {"prune a few rows", 3, 9, [](ClipboardDB& db) { return db.prune(10); }, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"clipboard.sqlite3"_qs);
+        auto db = openFile(path);
+        ASSERT_TRUE(db && db->hasTrigramIndex());
+        for (int i = 0; i < c.pinned; ++i)
+            mustInsert(*db, textItem(QStringLiteral("pinned alpha %1").arg(i), i, std::nullopt, true));
+        for (int i = 0; i < c.unpinned; ++i)
+            mustInsert(*db, textItem(QStringLiteral("loose bravo %1").arg(i), 100 + i, u"org.example.Editor"_qs));
+        ASSERT_TRUE(c.change(*db).ok());
+        EXPECT_EQ(*db->count(), c.left);
+        for (int i = 0; i < 3; ++i)
+            mustInsert(*db, textItem(QStringLiteral("later charlie %1").arg(i), 1000 + i));
+        ASSERT_TRUE(db->deleteItem(everything(*db).constLast().id).ok());
+        EXPECT_EQ(foreignValue(path, kIndexInStep), 1);
+        EXPECT_EQ(foreignValue(path, kIndexTriggers), 3);
+        const SearchOracle oracle(everything(*db));
+        for (const char* query : {"alpha", "bravo", "charlie", "later ch", "pinned", "editor", "o 1", "xyz"}) {
+            const auto found = db->search(QString::fromLatin1(query), 100);
+            ASSERT_TRUE(found.ok());
+            EXPECT_EQ(texts(*found), texts(oracle.search(QString::fromLatin1(query), 100))) << query;
+        }
+    }
 }
 
 // A database file with its managed folder, and files inside and outside of it.
@@ -197,6 +251,8 @@ TEST_F(ClipboardDBFiles, FailedPruneOrClearChangesNothing)
     EXPECT_EQ(cleared.error().code, ClipboardDBError::Code::stepFailed);
     EXPECT_EQ(everything(*db_), before);
     EXPECT_TRUE(exists(picture));
+    EXPECT_EQ(foreignValue(*db_->databaseURL(), kIndexInStep), 1) << "the index as it was, its triggers too";
+    EXPECT_EQ(foreignValue(*db_->databaseURL(), kIndexTriggers), 3);
 }
 
 TEST(ClipboardDBFilesInMemory, NoManagedFolderMeansNoRemoval)

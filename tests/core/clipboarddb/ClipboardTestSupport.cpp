@@ -21,6 +21,25 @@ void runForeignSql(const QString& databasePath, const char* sql)
     sqlite3_close_v2(handle);
 }
 
+std::int64_t foreignValue(const QString& databasePath, const char* sql)
+{
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(databasePath.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << databasePath.toStdString();
+        sqlite3_close_v2(handle);
+        return -1;
+    }
+    sqlite3_stmt* statement = nullptr;
+    std::int64_t value = -1;
+    if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    else
+        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(handle);
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(handle);
+    return value;
+}
+
 namespace {
 
 // Every test here touches files only below one temporary folder.

@@ -72,5 +72,7 @@ inline QStringList texts(const QList<ClipboardItem>& items)
 
 // Runs SQL on the database file through a second connection, as another program would.
 void runForeignSql(const QString& databasePath, const char* sql);
+// The first column of the first row a query gives through a second connection (-1 for none).
+std::int64_t foreignValue(const QString& databasePath, const char* sql);
 
 } // namespace qm::clipboardtest

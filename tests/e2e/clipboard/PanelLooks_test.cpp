@@ -4,6 +4,7 @@
 
 #include "app/Modules/Clipboard/ClipboardPreviewPane.hpp"
 #include "app/Modules/Clipboard/ClipboardSettingsView.hpp"
+#include "support/ClipboardHistorySettled.hpp"
 
 #include <QApplication>
 #include <QPalette>
@@ -69,6 +70,7 @@ void fill(ClipboardDesktop& desk)
     image.imagePath = path;
     add(image, 42);
     desk.runtime().store().reload(); // as after every write of the program
+    test::settleClipboardHistory(desk.runtime().recorder());
 }
 
 class PanelLooks : public ::testing::TestWithParam<bool> { };

@@ -11,6 +11,7 @@
 #include "core/Storage/PortableStorage.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/fake/FakePlatform.hpp"
+#include "support/ClipboardHistorySettled.hpp"
 #include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 #include "support/WaitUntil.hpp"
@@ -204,8 +205,10 @@ struct UiHarness {
         auto inserted = history->insert(item);
         // The clipboard module sees the row as it sees every write of the program.
         if (coordinator)
-            if (auto* clipboard = dynamic_cast<ClipboardModuleRuntime*>(&coordinator->runtime(ModuleID::clipboard)))
+            if (auto* clipboard = dynamic_cast<ClipboardModuleRuntime*>(&coordinator->runtime(ModuleID::clipboard))) {
                 clipboard->store().reload();
+                settleClipboardHistory(clipboard->recorder());
+            }
         return inserted.ok() ? inserted.value() : ClipboardItem{};
     }
 };
