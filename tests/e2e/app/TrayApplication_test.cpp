@@ -136,9 +136,10 @@ TEST_F(TrayApplication, ExportsAndImportsABackupThroughTheSettingsWindow)
     EXPECT_EQ(x.rootGeometry(*settings).size(), QSize(880, 600));
     QTest::qWait(300);
 
-    // Sidebar: down to the general page; then through language and launch at login to Export.
+    // Sidebar: down to the general page; then through language and launch at login to Export
+    // (the page's scroll area is no stop of its own).
     key("Down");
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 3; ++i)
         key("Tab");
     key("space");
     std::optional<Window> dialog;
