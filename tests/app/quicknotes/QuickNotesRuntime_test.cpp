@@ -162,7 +162,7 @@ TEST_F(QuickNotesRuntimeTest, ABackupImportDropsTheWaitingEditAndReadsTheNewFile
     h.storePages({QuickNotesHarness::page(0, "imported")});
     setOneThingOnDisk("Imported focus");
     const QString backup = h.home.path("b.quillmoor-backup.json");
-    ASSERT_TRUE(std::holds_alternative<QString>(h.seed.exportBackup(backup)));
+    ASSERT_TRUE(std::holds_alternative<QString>(h.seed.exportBackup(h.seed.loadAppSettings(), backup)));
     h.storePages({QuickNotesHarness::page(0, "before")});
     setOneThingOnDisk({});
 
