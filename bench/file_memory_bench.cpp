@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     PortableStorage storage(folder.filePath(QStringLiteral("data")));
     (void)storage.saveOneThing(OneThingState()); // makes the folder
-    const auto exported = storage.exportBackup(folder.filePath(QStringLiteral("defaults.json")));
+    const auto exported = storage.exportBackup(storage.loadAppSettings(), folder.filePath(QStringLiteral("defaults.json")));
     QFile defaults(std::get<QString>(exported));
     defaults.open(QIODevice::ReadOnly);
     const QByteArray backup = defaults.readAll();

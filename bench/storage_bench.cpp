@@ -128,7 +128,7 @@ std::optional<QString> tenMegabyteBackup(const QString& folder)
         snippets.append(snippet);
     }
     (void)source.saveSnippets(snippets);
-    const auto exported = source.exportBackup(folder + QStringLiteral("/ten.quillmoor-backup.json"));
+    const auto exported = source.exportBackup(source.loadAppSettings(), folder + QStringLiteral("/ten.quillmoor-backup.json"));
     if (const auto* path = std::get_if<QString>(&exported))
         return *path;
     return std::nullopt;

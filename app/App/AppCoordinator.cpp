@@ -548,11 +548,12 @@ void AppCoordinator::exportBackupViaPanel(QWidget* owner)
         return;
     setExportingBackup(true);
     // Every file at its limit is a backup of nearly a hundred megabytes, seconds of work:
-    // never on the UI thread. The store gives what a save waiting to be written holds.
+    // never on the UI thread. The store gives what a save waiting to be written holds; the
+    // settings are the ones in effect now, whatever their file holds.
     QPointer<AppCoordinator> self(this);
     PortableStorage* storage = storage_.get();
-    backupWorker_.start([self, storage, path = *location] {
-        auto written = std::make_shared<StorageResult<QString>>(storage->exportBackup(path));
+    backupWorker_.start([self, storage, settings = settings_->current(), path = *location] {
+        auto written = std::make_shared<StorageResult<QString>>(storage->exportBackup(settings, path));
         QMetaObject::invokeMethod(
             self.data(),
             [self, written] {

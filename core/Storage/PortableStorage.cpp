@@ -898,7 +898,7 @@ QString PortableStorage::backupDestination(const QString& chosen)
     return chosen + AppBrand::backupFileExtension;
 }
 
-StorageResult<QString> PortableStorage::exportBackup(const std::optional<QString>& destination)
+StorageResult<QString> PortableStorage::exportBackup(AppSettings settings, const std::optional<QString>& destination)
 {
     const std::stop_token stop = exportsEnd_.get_token();
     const StorageError ended{StorageError::Kind::write,
@@ -906,10 +906,12 @@ StorageResult<QString> PortableStorage::exportBackup(const std::optional<QString
     QuillmoorBackup backup;
     backup.exportedAt = IsoDate::nowUtc();
     backup.platform = QuillmoorBackup::currentPlatform;
+    // As the settings file would hold it.
+    settings.schemaVersion = 1;
+    backup.appSettings = std::move(settings);
     // Gathered file by file while the program goes on; what is gathered is only in memory,
     // so the program's end stops it between two files and waits for nothing.
-    const std::array<std::function<void()>, 9> gathering = {
-        [&] { backup.appSettings = loadAppSettings(); },
+    const std::array<std::function<void()>, 8> gathering = {
         [&] { backup.tesselPresets = loadTesselPresets(); },
         [&] { backup.quickLinks = loadQuickLinks(); },
         [&] { backup.snippets = loadSnippets(); },

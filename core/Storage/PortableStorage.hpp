@@ -174,11 +174,14 @@ public:
     QList<WorldClockZone> loadWorldClockZones() const;
     [[nodiscard]] std::optional<StorageError> saveWorldClockZones(const QList<WorldClockZone>& zones);
 
-    // Gathers every file (by the load rules) into one document and writes it. Without a
-    // destination: Backups/Quillmoor-<local yyyy-MM-dd-HHmmss>.quillmoor-backup.json; a
-    // destination without an extension gets ".quillmoor-backup.json". Returns the path written.
-    // Its temporary is noted in stagedExportsFilename while it exists.
-    [[nodiscard]] StorageResult<QString> exportBackup(const std::optional<QString>& destination = std::nullopt);
+    // Gathers every data file (by the load rules) and `settings`, the record in effect (never
+    // the settings file, which may be damaged or edited by hand meanwhile), into one document
+    // and writes it. Without a destination: Backups/Quillmoor-<local
+    // yyyy-MM-dd-HHmmss>.quillmoor-backup.json; a destination without an extension gets
+    // ".quillmoor-backup.json". Returns the path written. Its temporary is noted in
+    // stagedExportsFilename while it exists.
+    [[nodiscard]] StorageResult<QString> exportBackup(AppSettings settings,
+                                                      const std::optional<QString>& destination = std::nullopt);
     // The program is ending: an export under way stops (its gathering at the next file, a
     // backup being written with its temporary removed) and none begins. Returns once no
     // backup is being written, without waiting for a gathering. Any thread.

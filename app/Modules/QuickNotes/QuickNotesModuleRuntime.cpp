@@ -133,7 +133,7 @@ void QuickNotesModuleRuntime::triggerPrimaryAction()
         return;
     }
     // A dismissal still fading out never reaches its flush once this opening supersedes
-    // it: the reload writes the waiting edit first.
+    // it: its edit stays in the pages shown and waits for its save.
     store_->reloadKeepingUnsaved();
     panelController_->setContent(std::make_unique<QuickNotesScratchpadView>(*this));
     panelController_->showCentered(panelSize, panelVerticalRatio);

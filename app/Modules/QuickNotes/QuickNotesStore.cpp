@@ -99,6 +99,11 @@ void QuickNotesStore::reload()
 
 void QuickNotesStore::reloadKeepingUnsaved()
 {
+    // An edit waiting for its save is newer than the file and will be written over it:
+    // nothing to read, and the save keeps its time rather than being written beside an
+    // opening's first paint of a full page.
+    if (save_.isPending() && !unsaved_)
+        return;
     flushPendingSave();
     if (!unsaved_)
         reload();

@@ -46,8 +46,9 @@ public:
     // Replaces the pages from the file (sorted by dot, filled up to seven, cut to seven);
     // a waiting save is dropped. A file still as the pages were read or saved is not read.
     void reload();
-    // Writes a waiting edit, then reads the file again unless the pages hold edits the
-    // file could not take: those stay rather than give way to its older content.
+    // Reads the file again unless the pages hold edits not written yet: an edit waiting
+    // for its save stays and is written at its time; edits the file could not take are
+    // tried again at once and stay rather than give way to its older content.
     void reloadKeepingUnsaved();
     // Each addresses the first page with that dot; nothing without one.
     void updateContent(const QString& text, std::int64_t dot); // equal text: nothing

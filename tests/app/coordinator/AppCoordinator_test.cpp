@@ -431,7 +431,7 @@ TEST_F(CoordinatorTest, AtStartAndAfterAnImportOneToastNamesEveryModuleWhoseShor
 {
     {
         CoordinatorHarness source;
-        ASSERT_TRUE(std::holds_alternative<QString>(source.seed.exportBackup(h.home.path("d.quillmoor-backup.json"))));
+        ASSERT_TRUE(std::holds_alternative<QString>(source.seed.exportBackup(source.seed.loadAppSettings(), h.home.path("d.quillmoor-backup.json"))));
     }
     const auto capture = *HotkeyDescriptor::parse(u"⇧⌘2");
     const auto recorder = *HotkeyDescriptor::parse(u"⌃⌥R");
@@ -752,6 +752,43 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The settings file damaged or edited by hand while the program runs: a backup holds the
+// settings in effect, and the file is left as it is.
+TEST_F(CoordinatorTest, AnExportCarriesTheSettingsInEffectWhateverTheirFileHolds)
+{
+    h.writeSettings([](AppSettings& s) { s.tesselGridRows = 9; });
+    AppCoordinator& c = h.make();
+    c.writeSettings([](AppSettings& s) { s.tesselGridCols = 11; });
+    c.storage().flushSaves();
+    const QString settingsFile = h.base + "/app_settings.json";
+    AppSettings edited = h.settingsOnDisk();
+    edited.tesselGridRows = 3;
+    ASSERT_FALSE(h.seed.saveAppSettings(edited));
+    const struct {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"damaged", "{ \"schema_version\": 1, "},
+        {"edited by hand", test::readFile(settingsFile)},
+    };
+    for (const auto& test : cases) {
+        test::writeFile(settingsFile, test.file);
+        const QString target = h.home.path(QStringLiteral("%1.quillmoor-backup.json").arg(test.what));
+        h.dialogs->saveAnswers.push_back(target);
+        c.exportBackupViaPanel();
+        ASSERT_TRUE(waitUntil([&] { return !c.isExportingBackup(); }, qm::test::patienceMs)) << test.what;
+        ASSERT_FALSE(c.backupStatusIsError()) << test.what;
+        const auto read = h.seed.prepareImport(target);
+        ASSERT_TRUE(std::holds_alternative<PortableStorage::PreparedImport>(read)) << test.what;
+        const AppSettings& carried = std::get<PortableStorage::PreparedImport>(read).backup.appSettings;
+        EXPECT_EQ(carried, c.cachedSettings()) << test.what;
+        EXPECT_EQ(carried.tesselGridRows, 9) << test.what;
+        EXPECT_EQ(carried.tesselGridCols, 11) << test.what;
+        EXPECT_EQ(test::readFile(settingsFile), test.file) << test.what;
+        EXPECT_FALSE(QFileInfo::exists(settingsFile + ".corrupt")) << test.what;
+    }
+}
+
 TEST_F(CoordinatorTest, ACorruptOrNewerBackupChangesNothing)
 {
     h.writeSettings([](AppSettings& s) { s.tesselGridRows = 9; });
@@ -768,7 +805,7 @@ TEST_F(CoordinatorTest, ACorruptOrNewerBackupChangesNothing)
 
     // A schema-2 backup: a valid export with its version raised.
     const QString exported = h.home.path("valid.quillmoor-backup.json");
-    ASSERT_TRUE(std::holds_alternative<QString>(h.seed.exportBackup(exported)));
+    ASSERT_TRUE(std::holds_alternative<QString>(h.seed.exportBackup(h.seed.loadAppSettings(), exported)));
     QByteArray bytes = readAll(exported);
     bytes.replace("\"schema_version\" : 1,\n  \"snippets\"", "\"schema_version\" : 2,\n  \"snippets\"");
     const QString newer = h.home.path("newer.quillmoor-backup.json");
@@ -814,7 +851,7 @@ TEST_F(CoordinatorTest, ImportingABackupReloadsEverythingInOrder)
         one.text = QStringLiteral("Imported focus");
         one.updatedAt = IsoDate::nowUtc();
         ASSERT_FALSE(source.seed.saveOneThing(one));
-        ASSERT_TRUE(std::holds_alternative<QString>(source.seed.exportBackup(h.home.path("b.quillmoor-backup.json"))));
+        ASSERT_TRUE(std::holds_alternative<QString>(source.seed.exportBackup(source.seed.loadAppSettings(), h.home.path("b.quillmoor-backup.json"))));
     }
     h.writeSettings([&](AppSettings& s) { s.enabledModules = allBut({ModuleID::recorder}); });
 
@@ -893,7 +930,7 @@ TEST_F(CoordinatorTest, AfterAnImportAModulesOwnShortcutComesBeforeThoseOfItsIte
         CoordinatorHarness target;
         c.seedItem(target.seed);
         const QString backup = target.home.path("same.quillmoor-backup.json");
-        ASSERT_TRUE(std::holds_alternative<QString>(target.seed.exportBackup(backup)));
+        ASSERT_TRUE(std::holds_alternative<QString>(target.seed.exportBackup(target.seed.loadAppSettings(), backup)));
         target.make();
         target.coordinator->startEnabledModules();
         ASSERT_TRUE(target.registered(c.registrationID)) << "at start";
@@ -911,7 +948,7 @@ TEST_F(CoordinatorTest, ImportingABackupWithAClearedPaletteShortcutRegistersNone
             s.hotkeys["quicklink"] = "";
             s.launchAtLogin = true;
         });
-        ASSERT_TRUE(std::holds_alternative<QString>(source.seed.exportBackup(h.home.path("c.quillmoor-backup.json"))));
+        ASSERT_TRUE(std::holds_alternative<QString>(source.seed.exportBackup(source.seed.loadAppSettings(), h.home.path("c.quillmoor-backup.json"))));
     }
     AppCoordinator& c = h.make();
     c.startEnabledModules();

@@ -163,7 +163,7 @@ TEST(CoordinatorStorage, AnImportIsReadBesideTheUIThread)
     {
         CoordinatorHarness source;
         source.writeSettings([](AppSettings& s) { s.language = AppLanguage::de; });
-        ASSERT_TRUE(std::holds_alternative<QString>(source.seed.exportBackup(h.home.path("b.quillmoor-backup.json"))));
+        ASSERT_TRUE(std::holds_alternative<QString>(source.seed.exportBackup(source.seed.loadAppSettings(), h.home.path("b.quillmoor-backup.json"))));
     }
     AppCoordinator& c = h.make();
     c.startEnabledModules();

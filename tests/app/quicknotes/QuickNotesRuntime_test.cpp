@@ -133,8 +133,11 @@ TEST_F(QuickNotesRuntimeTest, ReopeningDuringTheFadeOutLosesNothing)
     ASSERT_TRUE(notes.panelController().isDismissing());
     notes.triggerPrimaryAction(); // back before it ends
     ASSERT_TRUE(notes.isScratchpadVisible());
-    EXPECT_EQ(h.storedContent(0), "first") << "written before the reload";
+    // The edit is newer than the file: shown, and left to its save rather than written
+    // while the page first paints.
     EXPECT_EQ(notes.scratchpad()->editor()->toPlainText(), "first");
+    EXPECT_TRUE(notes.store().hasPendingSave());
+    EXPECT_TRUE(waitUntil([&] { return h.storedContent(0) == "first"; }));
 
     type(" second");
     EXPECT_TRUE(waitUntil([&] { return h.storedContent(0) == "first second"; }));
@@ -162,7 +165,7 @@ TEST_F(QuickNotesRuntimeTest, ABackupImportDropsTheWaitingEditAndReadsTheNewFile
     h.storePages({QuickNotesHarness::page(0, "imported")});
     setOneThingOnDisk("Imported focus");
     const QString backup = h.home.path("b.quillmoor-backup.json");
-    ASSERT_TRUE(std::holds_alternative<QString>(h.seed.exportBackup(backup)));
+    ASSERT_TRUE(std::holds_alternative<QString>(h.seed.exportBackup(h.seed.loadAppSettings(), backup)));
     h.storePages({QuickNotesHarness::page(0, "before")});
     setOneThingOnDisk({});
 

@@ -132,7 +132,7 @@ TEST(BackupNaming, ExtensionRule)
 
 TEST_F(BackupTest, ExportFromAnEmptyFolderCarriesTheDefaults)
 {
-    const auto result = storage.exportBackup();
+    const auto result = storage.exportBackup(storage.loadAppSettings());
     ASSERT_TRUE(std::holds_alternative<QString>(result));
     const QString path = std::get<QString>(result);
     EXPECT_EQ(QFileInfo(path).path(), base + "/Backups");
@@ -172,7 +172,7 @@ TEST_F(BackupTest, ExportToAChosenDestination)
         {"out/new/folder/Backup", "out/new/folder/Backup.quillmoor-backup.json"},
     };
     for (const auto& c : cases) {
-        const auto result = storage.exportBackup(home.path(c.chosen));
+        const auto result = storage.exportBackup(storage.loadAppSettings(), home.path(c.chosen));
         ASSERT_TRUE(std::holds_alternative<QString>(result)) << c.chosen;
         EXPECT_EQ(std::get<QString>(result), home.path(c.written));
         EXPECT_TRUE(json::parse(test::readFile(home.path(c.written)))) << c.written;
@@ -182,7 +182,7 @@ TEST_F(BackupTest, ExportToAChosenDestination)
 TEST_F(BackupTest, ExportSetsAsideAnUndecodableFileAndCarriesTheDefault)
 {
     test::writeFile(storage.filePath("quick_links.json"), "{\"items\": [");
-    const auto result = storage.exportBackup(home.path("b.json"));
+    const auto result = storage.exportBackup(storage.loadAppSettings(), home.path("b.json"));
     ASSERT_TRUE(std::holds_alternative<QString>(result));
     EXPECT_EQ(test::readFile(storage.filePath("quick_links.json.corrupt")), "{\"items\": [");
     const QuillmoorBackup b = test::decode<QuillmoorBackup>(*json::parse(test::readFile(home.path("b.json"))));
@@ -190,10 +190,25 @@ TEST_F(BackupTest, ExportSetsAsideAnUndecodableFileAndCarriesTheDefault)
     EXPECT_EQ(b.quickLinks[0].title, "Google Search");
 }
 
+// The settings are the caller's record in effect: their file, damaged meanwhile, is not read.
+TEST_F(BackupTest, ExportCarriesTheSettingsItIsGivenNotTheirFile)
+{
+    const QByteArray damaged = "{ \"schema_version\": 1, ";
+    test::writeFile(storage.filePath("app_settings.json"), damaged);
+    AppSettings inEffect;
+    inEffect.tesselGridRows = 9;
+    const auto result = storage.exportBackup(inEffect, home.path("b.json"));
+    ASSERT_TRUE(std::holds_alternative<QString>(result));
+    const QuillmoorBackup b = test::decode<QuillmoorBackup>(*json::parse(test::readFile(home.path("b.json"))));
+    EXPECT_EQ(b.appSettings, inEffect);
+    EXPECT_EQ(test::readFile(storage.filePath("app_settings.json")), damaged);
+    EXPECT_FALSE(QFileInfo::exists(storage.filePath("app_settings.json.corrupt")));
+}
+
 TEST_F(BackupTest, ExportThenImportRestoresEverything)
 {
     saveSample();
-    const auto exported = storage.exportBackup();
+    const auto exported = storage.exportBackup(storage.loadAppSettings());
     ASSERT_TRUE(std::holds_alternative<QString>(exported));
 
     PortableStorage elsewhere(home.path("Other/Quillmoor"));

@@ -469,7 +469,7 @@ TEST(ExportCrash, KilledWhileWritingTheNextStartRemovesTheTemporaryItLeft)
     constexpr rlim_t limit = 4096;
     {
         PortableStorage whole(base);
-        const auto written = whole.exportBackup(home.path("whole.quillmoor-backup.json"));
+        const auto written = whole.exportBackup(whole.loadAppSettings(), home.path("whole.quillmoor-backup.json"));
         ASSERT_TRUE(std::holds_alternative<QString>(written));
         ASSERT_GT(QFileInfo(std::get<QString>(written)).size(), qint64(limit)) << "the backup must pass the limit";
     }
@@ -488,7 +488,7 @@ TEST(ExportCrash, KilledWhileWritingTheNextStartRemovesTheTemporaryItLeft)
         sigaddset(&fileSize, SIGXFSZ);
         ::sigprocmask(SIG_UNBLOCK, &fileSize, nullptr);
         PortableStorage storage(base);
-        (void)storage.exportBackup(target);
+        (void)storage.exportBackup(storage.loadAppSettings(), target);
         _exit(3);
     }
     int status = 0;

@@ -33,7 +33,7 @@ TEST(FileLimits, EverythingTheEditorsLetInIsSavedAndReadBack)
 
     ASSERT_NO_FATAL_FAILURE(test::saveAll(storage, full));
     // The export reads every file back.
-    const auto exported = storage.exportBackup(home.path("full.quillmoor-backup.json"));
+    const auto exported = storage.exportBackup(storage.loadAppSettings(), home.path("full.quillmoor-backup.json"));
     ASSERT_TRUE(std::holds_alternative<QString>(exported))
         << std::get<StorageError>(exported).description.toStdString();
     const auto imported = storage.importBackup(std::get<QString>(exported));

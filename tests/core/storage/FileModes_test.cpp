@@ -51,9 +51,9 @@ TEST_F(FileModes, EveryWriterKeepsUserDataPrivate)
     PortableStorage imported(home.path("imported/Quillmoor"));
     ASSERT_TRUE(std::holds_alternative<QuillmoorBackup>(imported.importBackup(backup)));
 
-    const auto exported = storage.exportBackup();
+    const auto exported = storage.exportBackup(storage.loadAppSettings());
     ASSERT_TRUE(std::holds_alternative<QString>(exported));
-    ASSERT_TRUE(std::holds_alternative<QString>(storage.exportBackup(home.path("chosen/new/Backup"))));
+    ASSERT_TRUE(std::holds_alternative<QString>(storage.exportBackup(storage.loadAppSettings(), home.path("chosen/new/Backup"))));
 
     std::vector<std::pair<QString, int>> expected = {
         {home.path("new"), 0700},

@@ -140,7 +140,7 @@ TEST_F(QuickNotesOnDesktop, TypedNotesReachTheFileAndSurviveAQuickReopenAndARest
                                         test::patienceMs));
         EXPECT_EQ(dismissed.count(), 0) << "the reopening came during the fade-out";
         EXPECT_EQ(notes.store().pages()[0].content, QStringLiteral("first words and more"))
-            << "handed to the writer before the reopening read the file";
+            << "kept: the reopening reads no older file over it";
         EXPECT_TRUE(
             e2e::waitWithEvents([&] { return stored().contains(json("first words and more")); }, test::patienceMs));
         xdotool({"key", "ctrl+End"});
