@@ -3,6 +3,7 @@
 
 #include "QuickNotesHarness.hpp"
 #include "support/PastedPastLimit.hpp"
+#include "support/ToastsShown.hpp"
 
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/TextEntryLimit.hpp"
@@ -152,13 +153,15 @@ TEST_F(SettingsPage, EveryFieldKeepsWithinWhatItsStoredTextMayHoldAndSaves)
          [&] { h.store().flushPendingSave(); }, [&] { return h.onDisk().loadQuickNotes()[1].title; }},
     };
     char letter = 'a';
+    test::ToastsShown toasts(h.coordinator->toastManager());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString text = pastLimit(c.limit, QChar(letter), c.limit == TextLimits::longText);
         ++letter;
+        toasts.clear();
         c.paste(text);
-        EXPECT_EQ(h.coordinator->toastManager().currentMessage(),
-                  TextEntryLimit::cutMessage(c.limit, h.coordinator->localization()));
+        EXPECT_TRUE(toasts.messages().contains(TextEntryLimit::cutMessage(c.limit, h.coordinator->localization())))
+            << toasts.messages().join(u'\n').toStdString();
         c.commit();
         EXPECT_EQ(c.stored(), text.first(c.limit)) << "stored as shown";
         h.coordinator->toastManager().dismiss();

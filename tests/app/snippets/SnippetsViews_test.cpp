@@ -2,6 +2,7 @@
 #include "support/FileReads.hpp"
 #include "support/FileStates.hpp"
 #include "support/PastedPastLimit.hpp"
+#include "support/ToastsShown.hpp"
 
 #include "app/App/FloatingPanelController.hpp"
 #include "app/App/PermissionManager.hpp"
@@ -615,14 +616,16 @@ TEST_F(SnippetsSettingsPageTest, TheEditorKeepsItsSizeAndEveryFieldWithinWhatThe
         {"expansion", pasteInto(sheet->expansionEditor(), words), [&] { return sheet->expansionEditor()->text(); },
          TextLimits::longText},
     };
+    test::ToastsShown toasts(h.coordinator->toastManager());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         h.coordinator->toastManager().dismiss();
+        toasts.clear();
         c.paste();
         settle();
         EXPECT_EQ(c.shown().size(), c.limit);
-        EXPECT_EQ(h.coordinator->toastManager().currentMessage(),
-                  TextEntryLimit::cutMessage(c.limit, h.coordinator->localization()));
+        EXPECT_TRUE(toasts.messages().contains(TextEntryLimit::cutMessage(c.limit, h.coordinator->localization())))
+            << toasts.messages().join(u'\n').toStdString();
         EXPECT_EQ(sheet->width(), 460) << "the preview wraps, the sheet keeps its width";
         EXPECT_LE(sheet->height(), empty.height() + 4 * QFontMetrics(QuietAppearance::font(12)).lineSpacing())
             << "and grows by at most the preview's few lines";

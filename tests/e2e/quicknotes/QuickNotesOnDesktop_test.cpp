@@ -28,6 +28,7 @@
 #include "support/LoopMountedVolume.hpp"
 #include "support/Patience.hpp"
 #include "support/TempDataHome.hpp"
+#include "support/ToastsShown.hpp"
 
 #include <QAction>
 #include <QFile>
@@ -182,19 +183,12 @@ TEST_F(QuickNotesOnDesktop, APastePastAPagesLimitIsCutThereAndEveryLaterEditIsSa
         QWidget* panel = notes.panelController().panel();
         ASSERT_TRUE(e2e::waitWithEvents([&] { return panel->isActiveWindow(); }));
 
-        // Every message the toast shows: on a busy machine its time may be up before the
-        // paste is in the page.
-        SoftWarningToastManager& toast = program.coordinator->toastManager();
-        QStringList said;
-        QObject::connect(&toast, &SoftWarningToastManager::currentMessageChanged, &toast, [&] {
-            if (const std::optional<QString> message = toast.currentMessage())
-                said << *message;
-        });
+        test::ToastsShown toasts(program.coordinator->toastManager());
         xdotool({"key", "ctrl+v"});
         ASSERT_TRUE(e2e::waitWithEvents([&] { return !notes.store().pages()[0].content.isEmpty(); }, test::patienceMs));
         EXPECT_EQ(notes.store().pages()[0].content.size(), TextLimits::longText) << "cut at the page's limit";
         EXPECT_TRUE(
-            said.contains(TextEntryLimit::cutMessage(TextLimits::longText, program.coordinator->localization())))
+            toasts.messages().contains(TextEntryLimit::cutMessage(TextLimits::longText, program.coordinator->localization())))
             << "and says so";
         screenshot("quicknotes-paste-cut");
 
