@@ -151,15 +151,17 @@ TEST_F(WindowTilerOnX11, TheTrackerFollowsActivationsAndTheTilerFindsTheWindow)
     TestWindow second(x, QStringLiteral("QmTileF"));
     ASSERT_TRUE(first.isValid() && second.isValid());
     tracker.startObserving();
+    // Each activation waits until its window holds the keyboard: a slow client that took
+    // its focus late would otherwise take it back from the next one.
     activate(x, first.window());
     ASSERT_TRUE(waitUntil([&] {
         const auto& last = tracker.lastExternalApplication();
-        return last && last->process.pid == first.pid();
+        return last && last->process.pid == first.pid() && x.focusWindow() == first.window();
     }));
     activate(x, second.window());
     ASSERT_TRUE(waitUntil([&] {
         const auto& last = tracker.lastExternalApplication();
-        return last && last->process.pid == second.pid();
+        return last && last->process.pid == second.pid() && x.focusWindow() == second.window();
     }));
     const auto target = tracker.resolveTargetApplication();
     ASSERT_TRUE(target);
