@@ -63,6 +63,22 @@ std::vector<int> barcodes(const QString& path)
     return counts;
 }
 
+// The count the barcode window shows on the screen now; nullopt when it cannot be read.
+std::optional<int> shownCount(const OtherClient& x, Window window)
+{
+    const QSize size = x.rootGeometry(window).size();
+    XImage* image = XGetImage(x.display(), window, 0, size.height() / 2, static_cast<unsigned>(size.width()), 1,
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return std::nullopt;
+    const int bar = size.width() / e2e::barcodeBits;
+    int count = 0;
+    for (int i = 0; i < e2e::barcodeBits; ++i)
+        count = count << 1 | ((XGetPixel(image, i * bar + bar / 2, 0) & 0xff) > 128 ? 1 : 0);
+    XDestroyImage(image);
+    return count;
+}
+
 class RecorderOnX11 : public ::testing::Test {
 protected:
     void SetUp() override
@@ -98,7 +114,11 @@ TEST_F(RecorderOnX11, RegionRecordingWithAPauseHasOneGapAndTheRegionsSize)
     session.setPaused(true);
     QElapsedTimer paused;
     paused.start();
-    ASSERT_TRUE(waitFor([&] { return paused.elapsed() >= 1000; }));
+    // The pause lasts a second, and at least 45 counts as the window shows them: a window
+    // starved by a busy machine must not hide the gap.
+    const std::optional<int> atPause = shownCount(x, *window);
+    ASSERT_TRUE(atPause);
+    ASSERT_TRUE(waitFor([&] { return paused.elapsed() >= 1000 && shownCount(x, *window).value_or(0) >= *atPause + 45; }));
     session.setPaused(false);
     ASSERT_TRUE(waitFor([&] { return session.currentElapsedSeconds() >= 2.0; }));
     auto result = session.stop();
