@@ -164,6 +164,11 @@ struct Figures {
     };
     std::vector<LargeEdit> largeEdits;
     double largeHistoryMiB = 0;
+    // The panel's first opening over the whole large history, and when its search index,
+    // made beside the UI thread, was there.
+    double openFullMs = 0;
+    double openFullCpuMs = 0;
+    double openFullIndexMs = 0;
 } figures;
 
 // The program's objects on the real X11 services, with a database in fresh folders.
@@ -709,6 +714,7 @@ struct KeyAfterClick {
     double nextKeyMs = 0;
     double nextKeyCpuMs = 0;
     double recorderMs = 0;
+    double indexMs = 0;
 };
 std::optional<KeyAfterClick> keyAfterClick(Display* display, const QString& file, std::int64_t rows,
                                            void (*click)(qm::ClipboardSettingsView&))
@@ -740,6 +746,8 @@ std::optional<KeyAfterClick> keyAfterClick(Display* display, const QString& file
     runtime.panelController().panel()->repaint();
     times.nextKeyMs = msSince(start);
     times.nextKeyCpuMs = qm::bench::threadCpuMs() - cpuStart;
+    runtime.store().searchIndexMaker().waitForDone();
+    times.indexMs = msSince(start);
     runtime.recorder().waitForDone();
     times.recorderMs = msSince(start);
     runtime.panelController().dismiss();
@@ -779,7 +787,17 @@ void BM_EditLargeHistory(benchmark::State& state)
     std::vector<std::vector<double>> keyAlone(std::size(edits));
     std::vector<std::vector<double>> nextKeyCpu(std::size(edits));
     std::vector<std::vector<double>> keyAloneCpu(std::size(edits));
+    std::vector<double> openFull, openFullCpu, openFullIndex;
     for (auto _ : state) {
+        const auto full = keyAfterClick(display, fullFile, 5000, nullptr);
+        if (!full) {
+            state.SkipWithError("the history was never read, or the panel did not open");
+            XCloseDisplay(display);
+            return;
+        }
+        openFull.push_back(full->nextKeyMs);
+        openFullCpu.push_back(full->nextKeyCpuMs);
+        openFullIndex.push_back(full->indexMs);
         for (std::size_t e = 0; e < std::size(edits); ++e) {
             const auto edited = keyAfterClick(display, fullFile, 5000, edits[e].click);
             const auto alone = keyAfterClick(display, edits[e].leftFile, edits[e].left, nullptr);
@@ -797,6 +815,9 @@ void BM_EditLargeHistory(benchmark::State& state)
         }
     }
     XCloseDisplay(display);
+    figures.openFullMs = qm::bench::median(openFull);
+    figures.openFullCpuMs = qm::bench::median(openFullCpu);
+    figures.openFullIndexMs = qm::bench::median(openFullIndex);
     for (std::size_t e = 0; e < std::size(edits); ++e)
         figures.largeEdits.push_back({edits[e].name, qm::bench::median(nextKey[e]), qm::bench::median(click[e]),
                                       qm::bench::median(recorder[e]), qm::bench::median(keyAlone[e]),
@@ -842,6 +863,10 @@ int main(int argc, char** argv)
         std::printf("copied PNG checked beside the UI thread, %s (a %.1f MiB file): budget: <= %s, median: %.1f ms\n",
                     check.name, check.fileMiB, &check == &figures.pngChecks.back() ? "3000 ms" : "1000 ms", check.ms);
     }
+    std::printf("hot key to panel painted, first opening over 5000 entries (%.1f MiB of text): budget: <= 50 ms, "
+                "median: %.2f ms (UI-thread CPU: median %.2f ms; its search index made beside: median %.0f ms "
+                "after the key)\n",
+                figures.largeHistoryMiB, figures.openFullMs, figures.openFullCpuMs, figures.openFullIndexMs);
     for (const auto& edit : figures.largeEdits) {
         std::printf(
             "%s over 5000 entries (%.1f MiB of text), click to the next key's panel painted: budget: "

@@ -164,6 +164,11 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
     connect(&store_, &ClipboardStore::filteredItemsChanged, this, &ClipboardPopoverView::render);
     connect(&store_, &ClipboardStore::selectedFilterChanged, this, &ClipboardPopoverView::render);
     connect(&store_, &ClipboardStore::selectedItemIDChanged, this, &ClipboardPopoverView::selectionChanged);
+    // A copy made while the panel shows: the next keystroke finds its index ready too.
+    connect(&store_, &ClipboardStore::snapshotChanged, this, [this] {
+        if (isVisible())
+            store_.prepareSearch();
+    });
     connect(&images, &ClipboardImageLoader::loaded, list_->viewport(), qOverload<>(&QWidget::update));
     clear_->setVisible(!store_.searchQuery().isEmpty());
     render();

@@ -40,10 +40,14 @@ void ClipboardRecorder::run(std::function<std::function<void()>()> job)
         // A call posted to an object is dropped when the object goes first.
         QMetaObject::invokeMethod(
             this,
-            [this, answer = job()] {
+            [this, answer = job()]() mutable {
                 --unanswered_;
-                if (answer)
-                    answer();
+                if (!answer)
+                    return;
+                answer();
+                // What the answer holds and the UI did not keep (a history read back after a
+                // later edit: some 40 MB) is freed here, not on the UI thread.
+                release(std::move(answer));
             },
             Qt::QueuedConnection);
     });

@@ -15,7 +15,7 @@ bool indexesText(const ClipboardItem& item)
 
 } // namespace
 
-ClipboardSearchIndex::ClipboardSearchIndex(const QList<ClipboardItem>& rows)
+qsizetype ClipboardSearchIndex::indexedLength(const QList<ClipboardItem>& rows)
 {
     qsizetype length = 0;
     for (const ClipboardItem& item : rows) {
@@ -23,7 +23,12 @@ ClipboardSearchIndex::ClipboardSearchIndex(const QList<ClipboardItem>& rows)
             + (item.colorHex ? item.colorHex->size() : 0)
             + (item.sourceAppBundleID ? item.sourceAppBundleID->size() : 0) + 3;
     }
-    text_.reserve(length);
+    return length;
+}
+
+ClipboardSearchIndex::ClipboardSearchIndex(const QList<ClipboardItem>& rows)
+{
+    text_.reserve(indexedLength(rows));
     ends_.reserve(rows.size());
     for (qsizetype row = 0; row < rows.size(); ++row) {
         const ClipboardItem& item = rows.at(row);

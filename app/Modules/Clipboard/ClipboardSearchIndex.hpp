@@ -20,6 +20,9 @@ public:
 
     explicit ClipboardSearchIndex(const QList<ClipboardItem>& rows);
 
+    // The characters the index of `rows` holds: what making it costs.
+    static qsizetype indexedLength(const QList<ClipboardItem>& rows);
+
     // ASCII letters in lower case, every other character as it is.
     static QString folded(QStringView text);
     // A needle holding the separator could match across fields: it cannot be looked up here.

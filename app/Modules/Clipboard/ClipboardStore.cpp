@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <iterator>
@@ -256,14 +257,19 @@ void ClipboardStore::refresh()
         setRows({}, {});
         return;
     }
+    awaitingIndex_ = false;
     const QString query = searchQuery_.trimmed();
     if (query.isEmpty()) {
         setRows(snapshot_, allRows(snapshot_.size()));
-    } else {
-        setRows(snapshot_, searchSnapshot(query));
+    } else if (auto found = searchSnapshot(query)) {
+        setRows(snapshot_, std::move(*found));
         // Rows beyond the snapshot may match: only the database can say.
         if (!snapshotComplete_)
             searchDatabase(query);
+    } else {
+        // The search is answered once the index is made; a row gone meanwhile goes now.
+        awaitingIndex_ = true;
+        setRows(snapshot_, stillListed());
     }
     repairSelection();
 }
@@ -308,7 +314,7 @@ void ClipboardStore::databaseSearched(const QString& query, std::uint64_t serial
     repairSelection();
 }
 
-QList<qsizetype> ClipboardStore::searchSnapshot(const QString& query)
+std::optional<QList<qsizetype>> ClipboardStore::searchSnapshot(const QString& query)
 {
     constexpr qsizetype kRememberedSearches = 8;
     const ClipboardSearchMatcher matcher(query);
@@ -320,6 +326,9 @@ QList<qsizetype> ClipboardStore::searchSnapshot(const QString& query)
         rows = same->rows;
         searches_.move(std::distance(searches_.begin(), same), 0);
     } else {
+        prepareSearch();
+        if (!index_)
+            return std::nullopt;
         rows = freshSearch(matcher);
         searches_.prepend(CachedSearch{matcher.needle(), rows});
         if (searches_.size() > kRememberedSearches)
@@ -332,8 +341,43 @@ QList<qsizetype> ClipboardStore::searchSnapshot(const QString& query)
 
 void ClipboardStore::prepareSearch()
 {
-    if (!index_)
+    // Below this the index is made in a millisecond or two: sooner than a thread hands it over.
+    constexpr qsizetype madeHereLength = 256 * 1024;
+    if (index_ || indexMaker_.isMaking(indexGeneration_))
+        return;
+    if (ClipboardSearchIndex::indexedLength(snapshot_) <= madeHereLength)
         index_.emplace(snapshot_);
+    else
+        indexMaker_.make(snapshot_, indexGeneration_);
+}
+
+void ClipboardStore::indexMade(std::uint64_t generation, ClipboardSearchIndex index)
+{
+    if (generation != indexGeneration_ || index_) {
+        // Some 80 MB, freed where the replaced rows are.
+        recorder_.release([stale = std::move(index)] {});
+        return;
+    }
+    index_.emplace(std::move(index));
+    if (awaitingIndex_)
+        refresh();
+}
+
+QList<qsizetype> ClipboardStore::stillListed() const
+{
+    if (source_.constData() == snapshot_.constData())
+        return rows_;
+    QHash<QUuid, qsizetype> places;
+    places.reserve(snapshot_.size());
+    for (qsizetype i = 0; i < snapshot_.size(); ++i)
+        places.insert(snapshot_.at(i).id, i);
+    QList<qsizetype> rows;
+    rows.reserve(rows_.size());
+    for (qsizetype row : std::as_const(rows_))
+        if (const auto at = places.constFind(source_.at(row).id); at != places.cend())
+            rows.append(*at);
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 QList<qsizetype> ClipboardStore::freshSearch(const ClipboardSearchMatcher& matcher)
@@ -346,7 +390,6 @@ QList<qsizetype> ClipboardStore::freshSearch(const ClipboardSearchMatcher& match
             && (!candidates || earlier.rows.size() < candidates->size()))
             candidates = &earlier.rows;
     }
-    prepareSearch();
     return matcher.matchingRows(snapshot_, *index_, candidates, &digests_);
 }
 
@@ -476,6 +519,7 @@ void ClipboardStore::showEdit()
 
 void ClipboardStore::dropSearchIndex()
 {
+    ++indexGeneration_;
     searches_.clear();
     if (index_)
         replacedIndexes_.append(std::move(*index_));

@@ -3,6 +3,7 @@
 #include "app/Modules/Clipboard/ClipboardFilterKind.hpp"
 #include "app/Modules/Clipboard/ClipboardRecorder.hpp"
 #include "app/Modules/Clipboard/ClipboardSearchIndex.hpp"
+#include "app/Modules/Clipboard/ClipboardSearchIndexMaker.hpp"
 #include "app/Modules/Clipboard/ClipboardSnapshot.hpp"
 #include "app/Modules/Clipboard/ClipboardTextDigests.hpp"
 #include "core/Storage/ClipboardItem.hpp"
@@ -82,7 +83,8 @@ public:
     // Pinned rows alone reach the limit: each new copy is pruned as soon as it is recorded.
     bool pinnedFillLimit() const { return pinnedFillLimit_; }
 
-    // Makes ready what the first search of the snapshot needs (the panel calls it as it shows).
+    // Makes ready what the first search of the snapshot needs (the panel calls it as it
+    // shows): here for a small history, beside the UI thread for a large one.
     void prepareSearch();
     // Has the recorder read the snapshot from the database, then `refresh()`.
     void reload();
@@ -117,6 +119,8 @@ public:
     ClipboardRecorder& recorder() { return recorder_; }
     // Counts the store's own edits (and its reads of the database).
     std::uint64_t editSerial() const { return editSerial_; }
+    // Makes the search index of a large history.
+    ClipboardSearchIndexMaker& searchIndexMaker() { return indexMaker_; }
 
 signals:
     void itemsChanged();
@@ -156,8 +160,12 @@ private:
     void startDatabaseSearch();
     void databaseSearched(const QString& query, std::uint64_t serial, std::optional<QList<ClipboardItem>> rows);
     void updatePinnedFillLimit();
-    QList<qsizetype> searchSnapshot(const QString& query);
+    // Nothing while the snapshot's index is being made beside the UI thread.
+    std::optional<QList<qsizetype>> searchSnapshot(const QString& query);
     QList<qsizetype> freshSearch(const ClipboardSearchMatcher& matcher);
+    void indexMade(std::uint64_t generation, ClipboardSearchIndex index);
+    // The rows listed that the snapshot still holds, as places in it.
+    QList<qsizetype> stillListed() const;
     // Puts a row changed by an edit into the snapshot at its place; false when the
     // snapshot cannot say (it does not hold every row).
     bool placeInSnapshot(const ClipboardItem& item);
@@ -199,6 +207,12 @@ private:
     QList<CachedSearch> searches_;
     // The snapshot's short fields for searching, made at the first search after a change.
     std::optional<ClipboardSearchIndex> index_;
+    // Numbers the snapshots the index is made for.
+    std::uint64_t indexGeneration_ = 0;
+    // A search waits for the index being made; the list stays as it was meanwhile.
+    bool awaitingIndex_ = false;
+    ClipboardSearchIndexMaker indexMaker_{
+        [this](std::uint64_t generation, ClipboardSearchIndex index) { indexMade(generation, std::move(index)); }};
     ClipboardTextDigests digests_;
     // What the snapshot's changes replaced, until showEdit() hands it to the recorder.
     QList<QList<ClipboardItem>> replacedRows_;

@@ -4,7 +4,12 @@
 #include "ClipboardDesk.hpp"
 #include "DatabaseHeld.hpp"
 
+#include "support/WaitUntil.hpp"
+
 #include <QCryptographicHash>
+#include <QSemaphore>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -12,6 +17,7 @@ using namespace qm;
 using qm::test::ClipboardDesk;
 using qm::test::DatabaseHeld;
 using qm::test::pngOf;
+using qm::test::waitUntil;
 
 namespace {
 
@@ -462,6 +468,58 @@ TEST_F(ClipboardStoreTest, NothingTheUserDoesWaitsForTheDatabase)
     }
     desk.settle();
     EXPECT_EQ(textsOf(store.items()), QStringList{"alpha"});
+}
+
+// Indexing 40 texts of 8,000 characters is work for another thread: a search typed
+// meanwhile leaves the list as it was, less a row deleted meanwhile, and is answered as
+// the database answers once the index comes. An index made for rows since changed is not used.
+TEST_F(ClipboardStoreTest, ALargeHistoryIsIndexedBesideTheUIThreadAndASearchMeanwhileIsAnsweredOnceItCame)
+{
+    desk.make();
+    QList<ClipboardItem> rows;
+    for (int i = 0; i < 40; ++i)
+        rows << desk.insertText(QString(8000, QLatin1Char('x')) + QStringLiteral(" row%1").arg(i), i);
+    ClipboardStore& store = desk.store();
+    ASSERT_EQ(store.items().size(), 40);
+    QSemaphore go;
+    store.searchIndexMaker().after([&go] { go.acquire(); });
+    store.prepareSearch();
+    store.setSearchQuery("ROW1");
+    store.refresh();
+    EXPECT_EQ(store.items().size(), 40) << "the index was made on the UI thread";
+    const ClipboardItem gone = rows.at(12);
+    store.deleteItem(gone);
+    EXPECT_EQ(store.items().size(), 39);
+    EXPECT_FALSE(textsOf(store.items()).contains(*gone.textContent));
+    go.release();
+    desk.settle();
+    const auto expected = desk.db->search("ROW1", store.historyLimit());
+    ASSERT_TRUE(expected.ok());
+    ASSERT_EQ(expected.value().size(), 10); // row1, row10, row11 and row13...row19
+    EXPECT_TRUE(waitUntil([&] { return textsOf(store.items()) == textsOf(expected.value()); }))
+        << textsOf(store.items()).size() << " rows listed";
+}
+
+// The history read back for an answer is tens of megabytes: what the UI does not keep of
+// it is freed by the recorder's thread.
+TEST_F(ClipboardStoreTest, WhatARecordersAnswerHeldIsFreedBesideTheUIThread)
+{
+    desk.make();
+    desk.insertText("alpha");
+    std::atomic<Qt::HANDLE> freedOn{nullptr};
+    auto probe = std::shared_ptr<int>(new int(0), [&freedOn](int* held) {
+        freedOn = QThread::currentThreadId();
+        delete held;
+    });
+    desk.store().recorder().submitEdit(*desk.db, desk.store().editSerial(), {}, 100,
+                                       [probe](ClipboardSnapshot) {});
+    probe.reset();
+    desk.settle();
+    ASSERT_TRUE(waitUntil([&] {
+        desk.store().recorder().waitForDone();
+        return freedOn.load() != nullptr;
+    }));
+    EXPECT_NE(freedOn.load(), QThread::currentThreadId());
 }
 
 } // namespace
