@@ -335,8 +335,8 @@ void StagedExportRecord::loadLocked()
                                        << failed->reason;
             return;
         }
-        qCWarning(lcStagedExports) << "Set aside the unreadable record of exports as" << std::get<QString>(aside)
-                                   << "-" << error.what();
+        qCWarning(lcStagedExports) << "Set aside the unreadable record of exports as" << std::get<QString>(aside) << "-"
+                                   << error.what();
         if (setAside_)
             setAside_(QFileInfo(path_).fileName());
     }
@@ -354,9 +354,9 @@ void StagedExportRecord::saveLocked()
     json::Json temporaries = json::Json::array();
     json::Json parts = json::Json::array();
     for (const Entry& entry : entries_) {
-        json::Json noted = entry.target ? json::Json{{"target", json::fromString(*entry.target)},
-                                                     {"temporary", json::fromString(entry.path)}}
-                                        : json::Json{{"path", json::fromString(entry.path)}};
+        json::Json noted = entry.target
+            ? json::Json{{"target", json::fromString(*entry.target)}, {"temporary", json::fromString(entry.path)}}
+            : json::Json{{"path", json::fromString(entry.path)}};
         addIdentity(noted, entry.identity);
         (entry.target ? temporaries : parts).push_back(std::move(noted));
     }
