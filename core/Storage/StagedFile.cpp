@@ -102,7 +102,8 @@ void StagedFile::discard()
 }
 
 std::variant<StagedFile, QString> StagedFile::write(const QString& target, const QByteArray& bytes,
-                                                    const BeforeMade& beforeMade, const std::stop_token& stop)
+                                                    const BeforeMade& beforeMade, const std::stop_token& stop,
+                                                    const Made& made)
 {
     const QFileInfo where(target);
     // The user took write access away from the folder, or read or write access from the old
@@ -122,6 +123,8 @@ std::variant<StagedFile, QString> StagedFile::write(const QString& target, const
             return PrivateFiles::systemError(errno);
         StagedFile staged(target, std::move(temporary), std::move(fd));
         ::flock(staged.fd_.get(), LOCK_EX);
+        if (made)
+            made(staged.temporary_, staged.fd_.get());
         if (auto failure = writeAll(staged.fd_.get(), bytes, stop))
             return *failure;
         return staged;

@@ -23,13 +23,16 @@ public:
     // Told the temporary's path just before it is made there (again with another name when
     // one was taken), so that a kill from then on leaves a file whose name is known.
     using BeforeMade = std::function<void(const QString& temporaryPath)>;
+    // Told the temporary's path and its open file once it is made and locked, before a byte
+    // is written, so that it can be known by its identity from then on.
+    using Made = std::function<void(const QString& temporaryPath, int file)>;
 
     // The staged file, or the reason it could not be written. Refused, as the system refuses
     // others, when the owner bits of the folder deny writing or those of an existing target
     // deny reading or writing. A stop asked for ends the writing, its temporary removed.
     static std::variant<StagedFile, QString> write(const QString& target, const QByteArray& bytes,
                                                    const BeforeMade& beforeMade = {},
-                                                   const std::stop_token& stop = {});
+                                                   const std::stop_token& stop = {}, const Made& made = {});
 
     StagedFile(StagedFile&& other) noexcept;
     StagedFile& operator=(StagedFile&& other) noexcept;

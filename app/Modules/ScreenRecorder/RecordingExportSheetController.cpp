@@ -4,12 +4,12 @@
 #include "app/App/LaunchErrorText.hpp"
 #include "app/App/ModuleContext.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
-#include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportModel.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportView.hpp"
 #include "app/Modules/ScreenRecorder/RecordingMath.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecordingExporter.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "core/Storage/StagedExportRecord.hpp"
 #include "platform/FileDialogs.hpp"
 #include "platform/FreedMemory.hpp"
 
@@ -41,7 +41,7 @@ FloatingPanelConfiguration sheetConfiguration()
 } // namespace
 
 RecordingExportSheetController::RecordingExportSheetController(ModuleContext& context,
-                                                               std::shared_ptr<PartialExportRecord> record,
+                                                               std::shared_ptr<StagedExportRecord> record,
                                                                QObject* parent)
     : QObject(parent), context_(context), record_(std::move(record))
 { }

@@ -20,7 +20,7 @@ namespace qm {
 
 class FloatingPanelController;
 class ModuleContext;
-class PartialExportRecord;
+class StagedExportRecord;
 class RecordingExportModel;
 
 // The export sheet of a finished recording: presents it, asks for a destination, runs
@@ -38,7 +38,7 @@ public:
     static constexpr std::chrono::milliseconds endingWait{10};
 
     // Exports note their partial files in `record`.
-    RecordingExportSheetController(ModuleContext& context, std::shared_ptr<PartialExportRecord> record,
+    RecordingExportSheetController(ModuleContext& context, std::shared_ptr<StagedExportRecord> record,
                                    QObject* parent = nullptr);
     ~RecordingExportSheetController() override;
 
@@ -88,7 +88,7 @@ private:
                       RecorderExportFormat format);
 
     ModuleContext& context_;
-    const std::shared_ptr<PartialExportRecord> record_;
+    const std::shared_ptr<StagedExportRecord> record_;
     std::unique_ptr<FloatingPanelController> panelController_;
     std::unique_ptr<RecordingExportModel> model_;
     QPointer<RecordingExportView> view_;

@@ -4,7 +4,6 @@
 #include "app/App/ModuleContext.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
-#include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportSheetController.hpp"
 #include "app/Modules/ScreenRecorder/RecordingMath.hpp"
 #include "app/Modules/ScreenRecorder/RecordingPillPanelController.hpp"
@@ -14,6 +13,7 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/AppSettings.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "core/Storage/StagedExportRecord.hpp"
 #include "platform/FreedMemory.hpp"
 
 #include <QCoreApplication>
@@ -50,7 +50,7 @@ ScreenRecorderModuleRuntime::ScreenRecorderModuleRuntime(ModuleContext& context,
     selector_ = std::make_unique<CaptureRegionSelector>(*platform.screenCapture, *platform.panelWindowing,
                                                         platform.windowServer.get(), context.localization());
     pill_ = std::make_unique<RecordingPillPanelController>(*platform.screens, *platform.panelWindowing);
-    partialExports_ = std::make_shared<PartialExportRecord>(
+    partialExports_ = std::make_shared<StagedExportRecord>(
         context.storage().filePath(partialExportsFilename),
         [&storage = context.storage()](const QString& filename) { storage.reportSetAside(filename); });
     exportSheet_ = std::make_unique<RecordingExportSheetController>(context, partialExports_);

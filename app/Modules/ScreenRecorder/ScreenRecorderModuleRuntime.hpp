@@ -17,7 +17,7 @@ namespace qm {
 
 class CaptureRegionSelector;
 class ModuleContext;
-class PartialExportRecord;
+class StagedExportRecord;
 class RecordingPillPanelController;
 class ScreenRecordingSession;
 
@@ -70,7 +70,7 @@ public:
     CaptureRegionSelector& selector() const { return *selector_; }
     RecordingPillPanelController& pill() const { return *pill_; }
     RecordingExportSheetController& exportSheet() const { return *exportSheet_; }
-    PartialExportRecord& partialExports() const { return *partialExports_; }
+    StagedExportRecord& partialExports() const { return *partialExports_; }
 
     // Where the partial files of exports are noted, in the data folder.
     static inline const QString partialExportsFilename = QStringLiteral("partial_exports.json");
@@ -96,7 +96,7 @@ private:
     void toastWarning(const QString& text);
 
     ModuleContext& context_;
-    std::shared_ptr<PartialExportRecord> partialExports_;
+    std::shared_ptr<StagedExportRecord> partialExports_;
     std::unique_ptr<CaptureRegionSelector> selector_;
     std::unique_ptr<RecordingPillPanelController> pill_;
     std::unique_ptr<RecordingExportSheetController> exportSheet_;

@@ -3,8 +3,8 @@
 #include "app/Modules/ScreenRecorder/ClipDecoder.hpp"
 #include "app/Modules/ScreenRecorder/FfmpegLibraries.hpp"
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
-#include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
 #include "app/Modules/ScreenRecorder/RecordingMath.hpp"
+#include "core/Storage/StagedExportRecord.hpp"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,12 +46,12 @@ ScreenRecordingError failure(ScreenRecordingError::Kind kind) { return ScreenRec
 
 // Runs `write` into a new partial file, then renames it over the destination; the partial
 // file never outlives a failure, and the record knows of it while it exists.
-Outcome writeThenRename(const QString& destination, PartialExportRecord* record,
+Outcome writeThenRename(const QString& destination, StagedExportRecord* record,
                         const std::function<Outcome(const QString&)>& write)
 {
-    PartialExportRecord unrecorded{QString()};
-    PartialExportRecord& notes = record ? *record : unrecorded;
-    const PartialExportRecord::Creation made = notes.createNoted(destination);
+    StagedExportRecord unrecorded{QString()};
+    StagedExportRecord& notes = record ? *record : unrecorded;
+    const StagedExportRecord::Creation made = notes.createNoted(destination);
     if (made.failure) {
         return failure(*made.failure);
     }
@@ -498,7 +498,7 @@ bool isSameFile(const QString& destination, const QString& rawVideoPath)
 }
 
 Outcome exportMP4(const RecordedClipInfo& clip, const QString& destination, double scale, RecorderQualityPreset quality,
-                  const std::atomic<bool>& cancel, PartialExportRecord* record)
+                  const std::atomic<bool>& cancel, StagedExportRecord* record)
 {
     if (auto refused = checkDestination(clip, destination)) {
         return refused;
@@ -512,7 +512,7 @@ Outcome exportMP4(const RecordedClipInfo& clip, const QString& destination, doub
 }
 
 Outcome exportGIF(const RecordedClipInfo& clip, const QString& destination, int fps, double scale,
-                  RecorderQualityPreset quality, const std::atomic<bool>& cancel, PartialExportRecord* record)
+                  RecorderQualityPreset quality, const std::atomic<bool>& cancel, StagedExportRecord* record)
 {
     if (auto refused = checkDestination(clip, destination)) {
         return refused;

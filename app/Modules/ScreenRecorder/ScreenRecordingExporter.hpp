@@ -10,7 +10,7 @@
 
 namespace qm {
 
-class PartialExportRecord;
+class StagedExportRecord;
 
 // Turns a finished recording into the file the user chose: an MP4 (a plain copy at scale
 // 1 and balanced quality, else decoded, scaled and encoded again with libx264) or a GIF
@@ -26,10 +26,10 @@ namespace ScreenRecordingExporter {
 
 std::optional<ScreenRecordingError> exportMP4(const RecordedClipInfo& clip, const QString& destination, double scale,
                                               RecorderQualityPreset quality, const std::atomic<bool>& cancel,
-                                              PartialExportRecord* record = nullptr);
+                                              StagedExportRecord* record = nullptr);
 std::optional<ScreenRecordingError> exportGIF(const RecordedClipInfo& clip, const QString& destination, int fps,
                                               double scale, RecorderQualityPreset quality,
-                                              const std::atomic<bool>& cancel, PartialExportRecord* record = nullptr);
+                                              const std::atomic<bool>& cancel, StagedExportRecord* record = nullptr);
 
 // True when `destination` names the recording itself (which writing it would destroy).
 bool isSameFile(const QString& destination, const QString& rawVideoPath);

@@ -2,7 +2,6 @@
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/App/SelectorCanvasView.hpp"
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
-#include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
 #include "app/Modules/ScreenRecorder/RecorderSegmentedPicker.hpp"
 #include "app/Modules/ScreenRecorder/RecordingExportView.hpp"
 #include "app/Modules/ScreenRecorder/RecordingTempFolder.hpp"
@@ -11,6 +10,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "app/UI/DesignSystem/SpinningIndicator.hpp"
 #include "core/I18n/LocalizationManager.hpp"
+#include "core/Storage/StagedExportRecord.hpp"
 #include "platform/fake/FakeDesktopLauncher.hpp"
 #include "support/FileContents.hpp"
 #include "support/Patience.hpp"
@@ -496,7 +496,7 @@ TEST(RecorderModuleOff, AStartAfterAKillRemovesWhatItLeft)
     QTemporaryDir outDir;
     QString part;
     {
-        PartialExportRecord killed(h.seed.filePath(ScreenRecorderModuleRuntime::partialExportsFilename));
+        StagedExportRecord killed(h.seed.filePath(ScreenRecorderModuleRuntime::partialExportsFilename));
         part = killed.createNoted(outDir.filePath(QStringLiteral("cut.mp4"))).path;
         ASSERT_FALSE(part.isEmpty());
         ASSERT_TRUE(test::writeFile(part, "half an MP4") == part);

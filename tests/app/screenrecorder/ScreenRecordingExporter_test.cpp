@@ -1,11 +1,11 @@
 #include "app/Modules/ScreenRecorder/H264Mp4Writer.hpp"
-#include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
 #include "app/Modules/ScreenRecorder/RecordingMath.hpp"
 #include "app/Modules/ScreenRecorder/ScreenRecordingExporter.hpp"
 #include "tests/app/screenrecorder/ClipProbe.hpp"
 
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/BackgroundClose.hpp"
+#include "core/Storage/StagedExportRecord.hpp"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -105,7 +105,7 @@ TEST_F(ExporterTest, ExportsFollowTheUsersUmask)
 {
     ASSERT_TRUE(QFile::setPermissions(clip.rawVideoPath, QFile::ReadOwner | QFile::WriteOwner));
     // Through the record of partial files, as the export sheet runs them.
-    PartialExportRecord record(out("data/partial_exports.json"));
+    StagedExportRecord record(out("data/partial_exports.json"));
     struct Case {
         const char* name;
         std::function<std::optional<ScreenRecordingError>(const QString&)> run;
@@ -245,127 +245,6 @@ TEST_F(ExporterTest, VeryShortClipGivesAtLeastOneGifFrame)
     EXPECT_EQ(probe.packetTimes.size(), 1u);
 }
 
-// A partial file noted, then left by a kill, is removed at the next start only while the
-// path still holds the very file we made; whatever else is there stays (a file of the
-// user's made there since, on the inode ours had, too), a file an earlier version noted
-// with less than that stays, and a link is never followed.
-TEST_F(ExporterTest, LeftoversGoOnlyWhileStillTheFilesWeMade)
-{
-    const auto write = [](const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    };
-    enum class Noted {
-        asMade,
-        byAnEarlierVersionBeforeMade, // only its path
-        byAnEarlierVersionOnceMade,   // its path, device and inode
-    };
-    struct Case {
-        const char* name;
-        Noted noted;
-        std::function<bool(const QString& part)> after; // what happened to it after the kill
-        bool removed;
-    };
-    const Case cases[] = {
-        {"half written", Noted::asMade, [&](const QString& part) { return write(part, "half a GIF"); }, true},
-        {"removed, and an empty file of the user's made there", Noted::asMade,
-         [&](const QString& part) { return QFile::remove(part) && write(part, {}); }, false},
-        {"removed, and a file of the user's made there", Noted::asMade,
-         [&](const QString& part) { return QFile::remove(part) && write(part, "theirs"); }, false},
-        {"noted by an earlier version before it was made, empty", Noted::byAnEarlierVersionBeforeMade,
-         [&](const QString& part) { return write(part, {}); }, false},
-        {"noted by an earlier version before it was made, holding data", Noted::byAnEarlierVersionBeforeMade,
-         [&](const QString& part) { return write(part, "data"); }, false},
-        {"noted by an earlier version once made", Noted::byAnEarlierVersionOnceMade,
-         [&](const QString& part) { return write(part, "half a GIF"); }, false},
-        {"replaced by another file", Noted::asMade,
-         [&](const QString& part) {
-             return write(part + ".new", "theirs") && std::rename(QFile::encodeName(part + ".new").constData(),
-                                                                  QFile::encodeName(part).constData()) == 0;
-         },
-         false},
-        {"a link in its place", Noted::asMade,
-         [&](const QString& part) {
-             return write(part + ".target", "theirs") && QFile::remove(part)
-                 && QFile::link(part + ".target", part);
-         },
-         false},
-        {"a folder in its place", Noted::asMade, [&](const QString& part) { return QFile::remove(part) && QDir().mkdir(part); },
-         false},
-        {"its folder now a link to another holding that name", Noted::asMade,
-         [&](const QString& part) {
-             const QFileInfo at(part);
-             const QString folder = at.absolutePath();
-             return QDir().rename(folder, folder + "-moved") && QDir().mkpath(folder + "-other")
-                 && write(folder + "-other/" + at.fileName(), "theirs") && QFile::link(folder + "-other", folder);
-         },
-         false},
-        {"gone already", Noted::asMade, [&](const QString& part) { return QFile::remove(part); }, true},
-    };
-    const QString recordPath = out("data/partial_exports.json");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString folder = out(c.name);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString part = folder + "/movie.gif.part";
-        if (c.noted == Noted::asMade) {
-            PartialExportRecord killed(recordPath);
-            const PartialExportRecord::Creation made = killed.createNoted(folder + "/movie.gif");
-            ASSERT_FALSE(made.failure) << qPrintable(*made.failure);
-            ASSERT_EQ(made.path, part);
-            struct stat info {};
-            ASSERT_EQ(::stat(QFile::encodeName(recordPath).constData(), &info), 0);
-            EXPECT_EQ(info.st_mode & 0777, 0600u) << "private to the user";
-        } else {
-            ASSERT_TRUE(write(part, {}));
-            struct stat made {};
-            ASSERT_EQ(::stat(QFile::encodeName(part).constData(), &made), 0);
-            const QString identity = c.noted == Noted::byAnEarlierVersionOnceMade
-                ? QStringLiteral(R"(, "device" : "%1", "inode" : "%2")").arg(made.st_dev).arg(made.st_ino)
-                : QString();
-            ASSERT_TRUE(QDir().mkpath(out("data")));
-            ASSERT_TRUE(write(recordPath,
-                              QStringLiteral(R"({ "parts" : [ { "path" : "%1"%2 } ] })").arg(part, identity).toUtf8()));
-        }
-        ASSERT_TRUE(c.after(part));
-        const QFileInfo before(part);
-        PartialExportRecord next(recordPath);
-        next.removeLeftovers();
-        const QFileInfo now(part);
-        EXPECT_EQ(!now.exists() && !now.isSymLink(), c.removed);
-        if (!c.removed && before.exists()) {
-            EXPECT_EQ(now.isSymLink(), before.isSymLink());
-            EXPECT_EQ(now.isDir(), before.isDir());
-            EXPECT_EQ(now.size(), before.size());
-        }
-        EXPECT_TRUE(next.notedPaths().isEmpty()) << "forgotten either way";
-        EXPECT_FALSE(QFile::exists(recordPath));
-    }
-    EXPECT_TRUE(QFile::exists(out("a link in its place/movie.gif.part.target")));
-    EXPECT_TRUE(QFile::exists(out("its folder now a link to another holding that name-other/movie.gif.part")));
-}
-
-TEST_F(ExporterTest, AnUnreadableRecordIsSetAsideAndSaidAndRemovesNothing)
-{
-    const QString recordPath = out("data/partial_exports.json");
-    const QString part = out("movie.gif.part");
-    {
-        PartialExportRecord killed(recordPath);
-        ASSERT_FALSE(killed.createNoted(out("movie.gif")).failure);
-    }
-    QFile record(recordPath);
-    ASSERT_TRUE(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    record.write("{\"parts\" : [");
-    record.close();
-
-    QStringList said;
-    PartialExportRecord next(recordPath, [&](const QString& filename) { said.append(filename); });
-    next.removeLeftovers();
-    EXPECT_TRUE(QFile::exists(part)) << "what an unreadable record names stays";
-    EXPECT_TRUE(QFile::exists(recordPath + ".corrupt"));
-    EXPECT_EQ(said, QStringList{"partial_exports.json"});
-}
-
 // Exports killed at random moments, again and again: each next start removes what the
 // kill left, and never a file of the user's that merely looks like one of ours, not even
 // one with the very name an export would write to, which the exports write beside.
@@ -385,7 +264,7 @@ TEST_F(ExporterTest, AStartAfterAKilledExportRemovesWhatItLeft)
     // One export's time, so that the kills land anywhere inside one.
     const auto start = std::chrono::steady_clock::now();
     {
-        PartialExportRecord record(recordPath);
+        StagedExportRecord record(recordPath);
         ASSERT_FALSE(exportGIF(shortClip, out("timed.gif"), 10, 0.5, RecorderQualityPreset::compact, cancel, &record));
     }
     const auto exportMicros =
@@ -400,7 +279,7 @@ TEST_F(ExporterTest, AStartAfterAKilledExportRemovesWhatItLeft)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            PartialExportRecord record(recordPath);
+            StagedExportRecord record(recordPath);
             const std::atomic<bool> never{false};
             for (int n = 0;; ++n) {
                 const QString target = out("export") + QString::number(n % 2) + (n % 2 ? ".mp4" : ".gif");
@@ -420,7 +299,7 @@ TEST_F(ExporterTest, AStartAfterAKilledExportRemovesWhatItLeft)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
         leftBehind += !partials().isEmpty();
 
-        PartialExportRecord(recordPath).removeLeftovers();
+        StagedExportRecord(recordPath).removeLeftovers();
         EXPECT_EQ(partials(), QStringList()) << "round " << round;
         EXPECT_FALSE(QFile::exists(recordPath)) << "round " << round;
         EXPECT_EQ(QDir(out("data")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList())

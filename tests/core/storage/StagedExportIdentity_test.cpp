@@ -2,7 +2,7 @@
 // identity, on file systems that keep birth times and on those that do not; and a record
 // that could not be acted on is kept for a start that can.
 
-#include "app/Modules/ScreenRecorder/PartialExportRecord.hpp"
+#include "core/Storage/StagedExportRecord.hpp"
 #include "support/FileContents.hpp"
 #include "support/LoopMountedVolume.hpp"
 #include "support/Patience.hpp"
@@ -44,8 +44,8 @@ bool overwrite(const QString& path, const QByteArray& bytes)
 // An export that a kill cut short: its partial file noted and made, never forgotten.
 QString killedExport(const QString& recordPath, const QString& destination)
 {
-    PartialExportRecord killed(recordPath);
-    const PartialExportRecord::Creation made = killed.createNoted(destination);
+    StagedExportRecord killed(recordPath);
+    const StagedExportRecord::Creation made = killed.createNoted(destination);
     EXPECT_FALSE(made.failure) << qPrintable(made.failure.value_or(QString()));
     return made.path;
 }
@@ -83,7 +83,7 @@ TEST_F(WithoutBirthTimes, AKilledExportsPartialFileHoldingDataIsRemovedAtTheNext
     ASSERT_TRUE(
         waitUntil([&] { return overwrite(part, "half a GIF") && statOf(part).changed > made; }, qm::test::patienceMs));
 
-    PartialExportRecord next(recordPath);
+    StagedExportRecord next(recordPath);
     next.removeLeftovers();
     EXPECT_FALSE(QFile::exists(part));
     EXPECT_TRUE(next.notedPaths().isEmpty());
@@ -107,12 +107,12 @@ TEST_F(WithoutBirthTimes, AFileOfTheUsersOnTheReusedInodeInTheSameSecondStays)
         reused = theirs.changed == ours.changed;
         if (!reused) {
             QFile::remove(part);
-            PartialExportRecord(recordPath).removeLeftovers();
+            StagedExportRecord(recordPath).removeLeftovers();
         }
     }
     ASSERT_TRUE(reused) << "never within one second";
 
-    PartialExportRecord next(recordPath);
+    StagedExportRecord next(recordPath);
     next.removeLeftovers();
     EXPECT_EQ(test::readFile(part), QByteArray("theirs"));
     EXPECT_TRUE(next.notedPaths().isEmpty()) << "ours is gone: nothing left to do";
@@ -120,7 +120,7 @@ TEST_F(WithoutBirthTimes, AFileOfTheUsersOnTheReusedInodeInTheSameSecondStays)
 
 // The folder the export wrote into is not there at a start (a drive not plugged in, a
 // share not mounted): the record keeps the file for a start that finds the folder again.
-TEST(PartialExportIdentity, AFileInAFolderThatIsAwayIsRemovedByAStartThatFindsItAgain)
+TEST(StagedExportIdentity, AFileInAFolderThatIsAwayIsRemovedByAStartThatFindsItAgain)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -132,12 +132,12 @@ TEST(PartialExportIdentity, AFileInAFolderThatIsAwayIsRemovedByAStartThatFindsIt
     ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral("-away")));
 
     {
-        PartialExportRecord away(recordPath);
+        StagedExportRecord away(recordPath);
         away.removeLeftovers();
         EXPECT_EQ(away.notedPaths(), QStringList{part});
     }
     ASSERT_TRUE(QDir().rename(folder + QStringLiteral("-away"), folder));
-    PartialExportRecord back(recordPath);
+    StagedExportRecord back(recordPath);
     back.removeLeftovers();
     EXPECT_FALSE(QFile::exists(part));
     EXPECT_TRUE(back.notedPaths().isEmpty());
