@@ -111,6 +111,9 @@ void ClipboardStore::setRows(QList<ClipboardItem> source, QList<qsizetype> rows)
         && (sameSource ? rows == rows_
                        : std::equal(rows.begin(), rows.end(), rows_.begin(),
                                     [&](qsizetype a, qsizetype b) { return sameRow(source.at(a), source_.at(b)); }));
+    // A database search's answer (up to the limit's rows) is freed where the replaced rows are.
+    if (!source_.isEmpty() && source_.constData() != snapshot_.constData() && source_.constData() != source.constData())
+        recorder_.release([answer = std::exchange(source_, {})] {});
     source_ = std::move(source);
     rows_ = std::move(rows);
     if (same) {
