@@ -480,9 +480,11 @@ TEST(RecorderModuleOff, QuitDuringAnExportLeavesNothingBehindAndDoesNotWaitForIt
             EXPECT_EQ(h.recordings(), QStringList()) << "no raw recording";
         }
         std::cout << "[ figures  ] the end of the program with an export running: " << quickest << " ms\n";
-        // An ending that waited for the export would take seconds; the sanitizer build's
-        // slower ending is allowed for.
-        EXPECT_LT(quickest, RecordingExportSheetController::endingWait.count() * test::sanitizerSlowdown);
+        // The ending waits its moment (endingWait) for the cancelled export and no more; one
+        // that waited for the export itself would take seconds. The bound lies between the
+        // two, far enough from the moment that a busy machine's late wake-up stays under it.
+        constexpr qint64 waitedForTheExport = 1000;
+        EXPECT_LT(quickest, waitedForTheExport * test::sanitizerSlowdown);
     }
 }
 
