@@ -6,6 +6,7 @@
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/StagedFile.hpp"
 #include "support/DecodeFromText.hpp"
+#include "support/KilledPastFileSize.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QDir>
@@ -474,26 +475,10 @@ TEST(ExportCrash, KilledWhileWritingTheNextStartRemovesTheTemporaryItLeft)
         ASSERT_GT(QFileInfo(std::get<QString>(written)).size(), qint64(limit)) << "the backup must pass the limit";
     }
 
-    BackgroundClose::waitForDone();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const rlimit noCore{0, 0};
-        const rlimit size{limit, limit};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        ::setrlimit(RLIMIT_FSIZE, &size);
-        ::signal(SIGXFSZ, SIG_DFL);
-        sigset_t fileSize;
-        sigemptyset(&fileSize);
-        sigaddset(&fileSize, SIGXFSZ);
-        ::sigprocmask(SIG_UNBLOCK, &fileSize, nullptr);
+    ASSERT_TRUE(test::killedPastFileSize(limit, [&] {
         PortableStorage storage(base);
         (void)storage.exportBackup(storage.loadAppSettings(), target);
-        _exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the export ended by itself";
+    })) << "the export ended by itself";
     const QStringList left = folderEntries(chosen).filter(QStringLiteral(".out.quillmoor-backup.json."));
     ASSERT_EQ(left.size(), 1) << "the kill left the export's temporary";
     EXPECT_FALSE(QFileInfo::exists(target));

@@ -2,11 +2,11 @@
 // at the next start, and only that: the record names each temporary while it exists, and a
 // noted one goes only while it still is one of ours.
 
-#include "core/Storage/BackgroundClose.hpp"
 #include "core/Storage/StagedExportRecord.hpp"
 #include "core/Storage/StagedFile.hpp"
 #include "support/FileContents.hpp"
 #include "support/FileStates.hpp"
+#include "support/KilledPastFileSize.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <QDir>
@@ -18,12 +18,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <stop_token>
@@ -55,24 +52,9 @@ QString killedWrite(const QString& record, const QString& target)
     EXPECT_TRUE(QDir().mkpath(QFileInfo(target).path()));
     // The record, written before the backup, fits under the limit.
     constexpr rlim_t limit = 4096;
-    BackgroundClose::waitForDone();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const rlimit noCore{0, 0};
-        const rlimit size{limit, limit};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        ::setrlimit(RLIMIT_FSIZE, &size);
-        ::signal(SIGXFSZ, SIG_DFL);
-        sigset_t fileSize;
-        sigemptyset(&fileSize);
-        sigaddset(&fileSize, SIGXFSZ);
-        ::sigprocmask(SIG_UNBLOCK, &fileSize, nullptr);
-        (void)StagedExportRecord(record).write(target, QByteArray(64 * 1024, 'x'));
-        ::_exit(3);
-    }
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the write ended by itself";
+    EXPECT_TRUE(test::killedPastFileSize(
+        limit, [&] { (void)StagedExportRecord(record).write(target, QByteArray(64 * 1024, 'x')); }))
+        << "the write ended by itself";
     const QStringList left = entriesOf(QFileInfo(target).path()).filter("." + QFileInfo(target).fileName() + ".");
     EXPECT_EQ(left.size(), 1);
     return left.size() == 1 ? QFileInfo(target).path() + "/" + left.first() : QString();

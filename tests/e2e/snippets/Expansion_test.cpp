@@ -26,6 +26,19 @@ class SnippetsOnDesktop : public ::testing::Test {
 protected:
     OtherClient x;
     SnippetsDesktop desk;
+
+    // The date snippet typed into `field` over the large copy of a ClipSource: once it is
+    // in, that copy's text is given back with its first format and not its second.
+    void expandOverTheLargeCopy(TargetField& field)
+    {
+        ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;date"}));
+        EXPECT_TRUE(field.waitForText(u' ' + today(), timeoutMs)) << field.text().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !desk.runtime().isExpanding(); }, timeoutMs));
+        EXPECT_EQ(Xclip::read(), QString::fromLatin1(clipSourceLargeText));
+        const QByteArray offered = xclipPaste(QStringLiteral("TARGETS")).value_or("");
+        EXPECT_TRUE(offered.contains(clipSourceLargeType(0))) << offered.toStdString();
+        EXPECT_FALSE(offered.contains(clipSourceLargeType(1))) << offered.toStdString();
+    }
 };
 
 TEST_F(SnippetsOnDesktop, ATypedTriggerBecomesItsTextAndTheClipboardComesBack)
@@ -62,13 +75,7 @@ TEST_F(SnippetsOnDesktop, OverALargeCopyOfManyFormatsTheTextComesBackAndLittleIs
     ASSERT_TRUE(field.isReady());
     [[maybe_unused]] const qint64 before = test::residentBytes();
 
-    ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;date"}));
-    EXPECT_TRUE(field.waitForText(u' ' + today(), timeoutMs)) << field.text().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return !desk.runtime().isExpanding(); }, timeoutMs));
-    EXPECT_EQ(Xclip::read(), QString::fromLatin1(clipSourceLargeText));
-    const QByteArray offered = xclipPaste(QStringLiteral("TARGETS")).value_or("");
-    EXPECT_TRUE(offered.contains(clipSourceLargeType(0))) << offered.toStdString();
-    EXPECT_FALSE(offered.contains(clipSourceLargeType(1))) << offered.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expandOverTheLargeCopy(field));
 #if !defined(QM_SANITIZED_BUILD)
     EXPECT_LE(test::residentBytes() - before, SelectionLoan::keptBytesLimit + 8 * mebibyte);
 #endif
@@ -94,13 +101,7 @@ TEST_F(SnippetsOnDesktop, ACopyWhoseOwnerNeverHandsAFormatOverStillLetsTheSnippe
     TargetField field(x, Kind::qtLine);
     ASSERT_TRUE(field.isReady());
 
-    ASSERT_TRUE(xdotool({"type", "--delay", "30", " ;date"}));
-    EXPECT_TRUE(field.waitForText(u' ' + today(), timeoutMs)) << field.text().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return !desk.runtime().isExpanding(); }, timeoutMs));
-    EXPECT_EQ(Xclip::read(), QString::fromLatin1(clipSourceLargeText));
-    const QByteArray offered = xclipPaste(QStringLiteral("TARGETS")).value_or("");
-    EXPECT_TRUE(offered.contains(clipSourceLargeType(0))) << offered.toStdString();
-    EXPECT_FALSE(offered.contains(clipSourceLargeType(1))) << offered.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expandOverTheLargeCopy(field));
 }
 
 TEST_F(SnippetsOnDesktop, AClickAKeyChordOrAnotherClientsGrabStopsATrigger)
