@@ -52,7 +52,7 @@ inline bool exportFromSheet(const OtherClient& x, const Program& program, Window
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), movie});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    return waitFor([&] { return QFileInfo::exists(movie + QStringLiteral(".part")); }, 30000);
+    return waitFor([&] { return QFileInfo::exists(movie + QStringLiteral(".part")); });
 }
 
 } // namespace qm::e2e
