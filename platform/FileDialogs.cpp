@@ -1,5 +1,8 @@
 #include "platform/FileDialogs.hpp"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace qm {
 
 QString SaveFileRequest::withRequiredSuffix(const QString& path) const
@@ -8,6 +11,12 @@ QString SaveFileRequest::withRequiredSuffix(const QString& path) const
         return path;
     }
     return path + QLatin1Char('.') + requiredSuffix;
+}
+
+QString saveFolderFor(QStandardPaths::StandardLocation kind)
+{
+    const QString folder = QStandardPaths::writableLocation(kind);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 } // namespace qm

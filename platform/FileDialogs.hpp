@@ -3,6 +3,7 @@
 #include "core/Engines/DesktopEntry.hpp"
 
 #include <QList>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -26,6 +27,10 @@ struct SaveFileRequest {
     // already, in any letter case.
     QString withRequiredSuffix(const QString& path) const;
 };
+
+// Where a save dialog for that kind of file starts: the user's folder of the kind (XDG
+// user dirs) when it exists, else home; never the folder the program was started in.
+QString saveFolderFor(QStandardPaths::StandardLocation kind);
 
 struct OpenFileRequest {
     QString title;

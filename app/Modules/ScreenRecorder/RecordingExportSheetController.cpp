@@ -168,6 +168,7 @@ void RecordingExportSheetController::performExport()
     const LocalizationManager& texts = context_.localization();
     request.title = texts.string(QStringLiteral("module.recorder.export_title"));
     request.owner = panelController_ ? panelController_->panel() : nullptr;
+    request.directory = saveFolderFor(QStandardPaths::MoviesLocation);
     request.suggestedName = RecordingMath::saveFileName(QDateTime::currentDateTime(), format);
     request.nameFilters = {texts.string(format == RecorderExportFormat::mp4
                                             ? QStringLiteral("module.recorder.export.filter_mp4")

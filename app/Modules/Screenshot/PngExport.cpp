@@ -17,18 +17,12 @@ QString suggestedName(const QString& prefix, const QDateTime& now)
     return prefix + now.toLocalTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + QStringLiteral(".png");
 }
 
-QString startFolder()
-{
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
-}
-
 std::optional<QString> choosePath(FileDialogs& dialogs, QWidget* owner, const LocalizationManager& texts,
                                   const QString& prefix, const QDateTime& now)
 {
     SaveFileRequest request;
     request.title = texts.string(QStringLiteral("module.screenshot.save_png"));
-    request.directory = startFolder();
+    request.directory = saveFolderFor(QStandardPaths::PicturesLocation);
     request.suggestedName = suggestedName(prefix, now);
     request.nameFilters = {texts.string(QStringLiteral("module.screenshot.save_dialog.filter"))};
     request.requiredSuffix = QStringLiteral("png");

@@ -27,8 +27,6 @@ struct WriteError {
 
 // "<prefix>yyyy-MM-dd-HHmmss.png" in local time, e.g. "Quillmoor-Capture-2024-05-01-093005.png".
 QString suggestedName(const QString& prefix, const QDateTime& now);
-// The folder the save dialog starts in: the user's pictures folder (XDG), else home.
-QString startFolder();
 // The path the user chose in a dialog belonging to `owner`, always ending in ".png"
 // (added to any other name: what is written is PNG); nullopt when the dialog was
 // cancelled.

@@ -121,6 +121,26 @@ TEST_F(SheetTest, ExportsThroughTheSaveDialogThenDoneDeletesOnlyTheClip)
 
 // Neither the close button nor the window manager's closes a sheet that is exporting: the
 // outcome is shown in it once the export is done.
+// Not the folder the program happened to be started in: the user's videos folder, as the
+// XDG user-dirs file names it, or home while that folder is missing.
+TEST_F(SheetTest, TheSaveDialogStartsInTheVideosFolder)
+{
+    const QString videos = h.home.path(QStringLiteral("My Videos"));
+    QFile dirs(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_VIDEOS_DIR=\"" + QFile::encodeName(videos) + "\"\n");
+    dirs.close();
+    for (const bool made : {false, true}) {
+        ASSERT_TRUE(!made || QDir().mkpath(videos));
+        sheet().present(clip, RecorderExportFormat::mp4, 12);
+        h.dialogs->saveRequests.clear();
+        sheet().performExport(); // cancelled: no answer given
+        ASSERT_EQ(h.dialogs->saveRequests.size(), 1);
+        EXPECT_EQ(h.dialogs->saveRequests.front().directory, made ? videos : QDir::homePath()) << made;
+        EXPECT_FALSE(sheet().model()->isExporting());
+    }
+}
+
 TEST_F(SheetTest, ClosingWhileExportingKeepsTheSheetForTheOutcome)
 {
     struct Case {

@@ -31,7 +31,9 @@
 #include "support/TempDataHome.hpp"
 #include "support/WhileModal.hpp"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -45,6 +47,7 @@
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "e2e/FileManagerOnTheBus.hpp"
 #include "e2e/WaitFor.hpp"
@@ -122,16 +125,26 @@ protected:
         bool saveButtonInSight = false;
     };
     // Once the save dialog has the keyboard, notes what of it is in sight, types `path`
-    // over the suggested name and accepts. The dialog runs its own event loop, so this
-    // answers it from a timer.
+    // over the suggested name and accepts once the name field shows it and the folder
+    // completer's list is gone (while that list is open, Return only closes it). The
+    // dialog runs its own event loop, so this answers it from a timer.
     void answerSaveDialog(const QString& path, const QWidget& sheetWindow, SeenDialog& seen)
     {
-        test::whileModal([this, path, &sheetWindow, &seen](QWidget* modal) {
+        auto typed = std::make_shared<bool>(false);
+        test::whileModal([this, path, &sheetWindow, &seen, typed](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog || dialog->windowTitle() != QStringLiteral("Export Recording") || !viewable(dialog)
                 || x.focusWindow() != static_cast<Window>(dialog->winId())
                 || !qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
                 return false;
+            }
+            if (*typed) {
+                const auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                const QCompleter* completer = name ? name->completer() : nullptr;
+                if (!name || name->text() != path || (completer && completer->popup()->isVisible()))
+                    return false;
+                xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+                return true;
             }
             const Window frame = x.topLevelOf(static_cast<Window>(dialog->winId()));
             const std::vector<Window> order = x.stackingOrder();
@@ -145,8 +158,8 @@ protected:
             seen.saveButtonInSight = inSight(buttons ? buttons->button(QDialogButtonBox::Save) : nullptr);
             xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
             xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), path});
-            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-            return true;
+            *typed = true;
+            return false;
         });
     }
 
