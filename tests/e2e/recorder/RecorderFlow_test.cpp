@@ -125,9 +125,9 @@ protected:
         bool saveButtonInSight = false;
     };
     // Once the save dialog has the keyboard, notes what of it is in sight, types `path`
-    // over the suggested name and accepts once the name field shows it and the folder
-    // completer's list is gone (while that list is open, Return only closes it). The
-    // dialog runs its own event loop, so this answers it from a timer.
+    // over the suggested name and accepts once the name field shows it, with the folder
+    // completer's list closed first as a user would (while it is open, Return only closes
+    // it). The dialog runs its own event loop, so this answers it from a timer.
     void answerSaveDialog(const QString& path, const QWidget& sheetWindow, SeenDialog& seen)
     {
         auto typed = std::make_shared<bool>(false);
@@ -141,8 +141,12 @@ protected:
             if (*typed) {
                 const auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 const QCompleter* completer = name ? name->completer() : nullptr;
-                if (!name || name->text() != path || (completer && completer->popup()->isVisible()))
+                if (!name || name->text() != path)
                     return false;
+                if (completer && completer->popup()->isVisible()) {
+                    completer->popup()->hide();
+                    return false;
+                }
                 xdotool({QStringLiteral("key"), QStringLiteral("Return")});
                 return true;
             }
