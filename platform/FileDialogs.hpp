@@ -17,7 +17,7 @@ namespace qm {
 // the others, and the window stays where it was, in front of everything else.
 struct SaveFileRequest {
     QString title;
-    QString directory;       // where the dialog starts; empty = the dialog's own choice
+    QString directory;       // where the dialog starts; empty = home
     QString suggestedName;   // file name proposed in the name field
     QStringList nameFilters; // e.g. "JSON (*.json)"
     QString requiredSuffix;  // e.g. "png": added to a name that does not end in it
@@ -29,12 +29,12 @@ struct SaveFileRequest {
 };
 
 // Where a save dialog for that kind of file starts: the user's folder of the kind (XDG
-// user dirs) when it exists, else home; never the folder the program was started in.
+// user dirs) when it exists, else home.
 QString saveFolderFor(QStandardPaths::StandardLocation kind);
 
 struct OpenFileRequest {
     QString title;
-    QString directory;
+    QString directory; // empty = home
     QStringList nameFilters;
     QStringList places; // folders offered beside the files for a quick jump
     QWidget* owner = nullptr;
@@ -42,7 +42,7 @@ struct OpenFileRequest {
 
 struct OpenItemsRequest {
     QString title;
-    QString directory;
+    QString directory; // empty = home
     QWidget* owner = nullptr;
 };
 

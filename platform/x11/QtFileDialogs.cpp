@@ -210,10 +210,14 @@ private:
     }
 };
 
+// Home where the request names no folder: Qt would start in the working directory,
+// which for a program started by the desktop is any folder at all.
+QString startFolder(const QString& asked) { return asked.isEmpty() ? QDir::homePath() : asked; }
+
 std::optional<QStringList> runOpenDialog(const OpenFileRequest& request, QFileDialog::FileMode mode,
                                          const LocalizationManager& texts)
 {
-    OneDialog<QFileDialog> dialog(texts, request.owner, request.title, request.directory);
+    OneDialog<QFileDialog> dialog(texts, request.owner, request.title, startFolder(request.directory));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(mode);
     speak(*dialog, texts, mode == QFileDialog::Directory ? "ui.file_dialog.choose" : "ui.file_dialog.open");
@@ -259,7 +263,7 @@ std::optional<QString> QtFileDialogs::saveLocationProblem(const QString& path, c
 
 std::optional<QString> QtFileDialogs::chooseSaveLocation(const SaveFileRequest& request)
 {
-    OneDialog<SaveDialog> dialog(texts(), request.owner, request.title, request.directory);
+    OneDialog<SaveDialog> dialog(texts(), request.owner, request.title, startFolder(request.directory));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters(request.nameFilters);
@@ -274,7 +278,7 @@ std::optional<QString> QtFileDialogs::chooseSaveLocation(const SaveFileRequest& 
 
 std::optional<QStringList> QtFileDialogs::chooseItemsToOpen(const OpenItemsRequest& request)
 {
-    OneDialog<ItemsDialog> dialog(texts(), request.owner, request.title, request.directory);
+    OneDialog<ItemsDialog> dialog(texts(), request.owner, request.title, startFolder(request.directory));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     speak(*dialog, texts(), "ui.file_dialog.open");

@@ -87,6 +87,38 @@ TEST(QtFileDialogs, EveryDialogTellsTypesByNameWithoutReadingAFile)
     }
 }
 
+// A request that names no folder starts in home, never in the folder the program was
+// started from.
+TEST(QtFileDialogs, ADialogThatIsGivenNoFolderStartsInHome)
+{
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    QtFileDialogs dialogs;
+    const std::function<void()> opens[] = {
+        [&] { dialogs.chooseSaveLocation({QStringLiteral("Save"), {}, {}, {}, {}, nullptr}); },
+        [&] { dialogs.chooseFileToOpen({QStringLiteral("Open"), {}, {}, {}, nullptr}); },
+        [&] { dialogs.chooseFilesToOpen({QStringLiteral("Open"), {}, {}, {}, nullptr}); },
+        [&] { dialogs.chooseItemsToOpen({QStringLiteral("Add"), {}, nullptr}); },
+        [&] { dialogs.chooseFolder({QStringLiteral("Folder"), {}, {}, {}, nullptr}); },
+    };
+    for (const auto& open : opens) {
+        QString folder = QStringLiteral("<no dialog>");
+        whileModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) {
+                return false;
+            }
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+            return true;
+        });
+        open();
+        EXPECT_EQ(folder.toStdString(), QDir::homePath().toStdString());
+    }
+    QDir::setCurrent(before);
+}
+
 TEST(QtFileDialogs, ASaveLocationIsARegularFileInAFolderThatTakesNewFiles)
 {
     QTemporaryDir dir;
