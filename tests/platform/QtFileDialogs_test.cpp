@@ -23,8 +23,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 #include "support/FileContents.hpp"
 #include "support/FileReads.hpp"
@@ -36,6 +38,36 @@ namespace {
 
 using test::whileModal;
 using test::writeFile;
+
+// Every kind of file dialog, each opened on `folder` (empty: none named).
+std::vector<std::function<void()>> everyDialogOn(QtFileDialogs& dialogs, const QString& folder)
+{
+    return {
+        [&dialogs, folder] { dialogs.chooseSaveLocation({QStringLiteral("Save"), folder, {}, {}, {}, nullptr}); },
+        [&dialogs, folder] { dialogs.chooseFileToOpen({QStringLiteral("Open"), folder, {}, {}, nullptr}); },
+        [&dialogs, folder] { dialogs.chooseFilesToOpen({QStringLiteral("Open"), folder, {}, {}, nullptr}); },
+        [&dialogs, folder] { dialogs.chooseItemsToOpen({QStringLiteral("Add"), folder, nullptr}); },
+        [&dialogs, folder] { dialogs.chooseFolder({QStringLiteral("Folder"), folder, {}, {}, nullptr}); },
+    };
+}
+
+// Runs `open` and gives what `read` finds in the file dialog it shows, which is then
+// cancelled; "<no dialog>" when none showed.
+QString readFromDialog(const std::function<void()>& open, const std::function<QString(QFileDialog&)>& read)
+{
+    QString found = QStringLiteral("<no dialog>");
+    whileModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            return false;
+        }
+        found = read(*dialog);
+        dialog->reject();
+        return true;
+    });
+    open();
+    return found;
+}
 
 TEST(QtFileDialogs, EveryDialogTellsTypesByNameWithoutReadingAFile)
 {
@@ -51,36 +83,11 @@ TEST(QtFileDialogs, EveryDialogTellsTypesByNameWithoutReadingAFile)
     // A picture whose name does not say so: only reading it would tell.
     writeFile(dir.filePath(QStringLiteral("picture")), png);
     QtFileDialogs dialogs;
-    const std::function<void()> opens[] = {
-        [&] {
-            dialogs.chooseSaveLocation({QStringLiteral("Save"), dir.path(), {}, {}, {}, nullptr});
-        },
-        [&] {
-            dialogs.chooseFileToOpen({QStringLiteral("Open"), dir.path(), {}, {}, nullptr});
-        },
-        [&] {
-            dialogs.chooseFilesToOpen({QStringLiteral("Open"), dir.path(), {}, {}, nullptr});
-        },
-        [&] {
-            dialogs.chooseItemsToOpen({QStringLiteral("Add"), dir.path(), nullptr});
-        },
-        [&] {
-            dialogs.chooseFolder({QStringLiteral("Folder"), dir.path(), {}, {}, nullptr});
-        },
-    };
-    for (const auto& open : opens) {
-        QString type = QStringLiteral("<no dialog>");
-        whileModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog) {
-                return false;
-            }
-            type = dialog->iconProvider() ? dialog->iconProvider()->type(QFileInfo(dir.filePath("picture")))
-                                          : QStringLiteral("<no provider>");
-            dialog->reject();
-            return true;
+    for (const auto& open : everyDialogOn(dialogs, dir.path())) {
+        const QString type = readFromDialog(open, [&](QFileDialog& dialog) {
+            return dialog.iconProvider() ? dialog.iconProvider()->type(QFileInfo(dir.filePath("picture")))
+                                         : QStringLiteral("<no provider>");
         });
-        open();
         EXPECT_NE(type, QStringLiteral("PNG image"));
         EXPECT_NE(type, QStringLiteral("<no dialog>"));
         EXPECT_NE(type, QStringLiteral("<no provider>"));
@@ -95,25 +102,8 @@ TEST(QtFileDialogs, ADialogThatIsGivenNoFolderStartsInHome)
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
     QtFileDialogs dialogs;
-    const std::function<void()> opens[] = {
-        [&] { dialogs.chooseSaveLocation({QStringLiteral("Save"), {}, {}, {}, {}, nullptr}); },
-        [&] { dialogs.chooseFileToOpen({QStringLiteral("Open"), {}, {}, {}, nullptr}); },
-        [&] { dialogs.chooseFilesToOpen({QStringLiteral("Open"), {}, {}, {}, nullptr}); },
-        [&] { dialogs.chooseItemsToOpen({QStringLiteral("Add"), {}, nullptr}); },
-        [&] { dialogs.chooseFolder({QStringLiteral("Folder"), {}, {}, {}, nullptr}); },
-    };
-    for (const auto& open : opens) {
-        QString folder = QStringLiteral("<no dialog>");
-        whileModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog) {
-                return false;
-            }
-            folder = dialog->directory().absolutePath();
-            dialog->reject();
-            return true;
-        });
-        open();
+    for (const auto& open : everyDialogOn(dialogs, QString())) {
+        const QString folder = readFromDialog(open, [](QFileDialog& dialog) { return dialog.directory().absolutePath(); });
         EXPECT_EQ(folder.toStdString(), QDir::homePath().toStdString());
     }
     QDir::setCurrent(before);
