@@ -23,7 +23,7 @@ QString reasonKey(StorageError::Cause cause)
     case StorageError::Cause::other:
         break;
     }
-    return QStringLiteral("ui.storage.save_reason.other");
+    return QStringLiteral("ui.storage.save_reason.refused");
 }
 
 QString outcomeKey(const StorageError& error)

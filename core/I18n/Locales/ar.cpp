@@ -110,7 +110,7 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"القرص ممتلئ"},
     {u"ui.storage.save_reason.not_a_file", u"يوجد مجلد في مكانه"},
     {u"ui.storage.save_reason.too_large", u"سيتجاوز حجمه {size}"},
-    {u"ui.storage.save_reason.other", u"رفض النظام الكتابة فيه"},
+    {u"ui.storage.save_reason.refused", u"رفض النظام الكتابة فيه"},
     {u"ui.storage.change_lost_unless_room", u"{problem} احذف شيئًا منه، وإلا فسيضيع التغيير عند إنهاء Quillmoor."},
     {u"ui.storage.change_lost", u"{problem} لن تفيد المحاولة مجددًا: سيضيع التغيير عند إنهاء Quillmoor."},
     {u"ui.storage.no_room_settings",

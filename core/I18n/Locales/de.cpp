@@ -116,7 +116,7 @@ constexpr TextEntry kDeTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"der Datenträger ist voll"},
     {u"ui.storage.save_reason.not_a_file", u"an ihrer Stelle steht ein Ordner"},
     {u"ui.storage.save_reason.too_large", u"sie wäre größer als {size}"},
-    {u"ui.storage.save_reason.other", u"das System hat das Schreiben verweigert"},
+    {u"ui.storage.save_reason.refused", u"das System hat das Schreiben verweigert"},
     {u"ui.storage.change_lost_unless_room",
      u"{problem} Entfernen Sie etwas daraus, sonst geht die Änderung verloren, wenn Quillmoor beendet wird."},
     {u"ui.storage.change_lost",

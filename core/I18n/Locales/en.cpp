@@ -110,7 +110,7 @@ constexpr TextEntry kEnTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"the disk is full"},
     {u"ui.storage.save_reason.not_a_file", u"a folder stands in its place"},
     {u"ui.storage.save_reason.too_large", u"it would be larger than {size}"},
-    {u"ui.storage.save_reason.other", u"the system refused to write it"},
+    {u"ui.storage.save_reason.refused", u"the system refused to write it"},
     {u"ui.storage.change_lost_unless_room",
      u"{problem} Remove something from it, or the change is lost when Quillmoor quits."},
     {u"ui.storage.change_lost", u"{problem} Trying again would not help: the change is lost when Quillmoor quits."},

@@ -115,7 +115,7 @@ constexpr TextEntry kEsTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"el disco está lleno"},
     {u"ui.storage.save_reason.not_a_file", u"hay una carpeta en su lugar"},
     {u"ui.storage.save_reason.too_large", u"superaría {size}"},
-    {u"ui.storage.save_reason.other", u"el sistema rechazó la escritura"},
+    {u"ui.storage.save_reason.refused", u"el sistema rechazó la escritura"},
     {u"ui.storage.change_lost_unless_room",
      u"{problem} Elimina algo de él o el cambio se perderá al cerrar Quillmoor."},
     {u"ui.storage.change_lost",

@@ -121,7 +121,7 @@ constexpr TextEntry kFrTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"le disque est plein"},
     {u"ui.storage.save_reason.not_a_file", u"un dossier occupe sa place"},
     {u"ui.storage.save_reason.too_large", u"il dépasserait {size}"},
-    {u"ui.storage.save_reason.other", u"le système a refusé de l’écrire"},
+    {u"ui.storage.save_reason.refused", u"le système a refusé de l’écrire"},
     {u"ui.storage.change_lost_unless_room",
      u"{problem} Supprimez-en quelque chose, sinon la modification sera perdue à la fermeture de Quillmoor."},
     {u"ui.storage.change_lost",

@@ -110,7 +110,7 @@ constexpr TextEntry kHiTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"डिस्क भर गई है"},
     {u"ui.storage.save_reason.not_a_file", u"इसकी जगह एक फ़ोल्डर है"},
     {u"ui.storage.save_reason.too_large", u"यह {size} से बड़ी हो जाती"},
-    {u"ui.storage.save_reason.other", u"सिस्टम ने लिखने से मना कर दिया"},
+    {u"ui.storage.save_reason.refused", u"सिस्टम ने लिखने से मना कर दिया"},
     {u"ui.storage.change_lost_unless_room",
      u"{problem} इसमें से कुछ हटाएँ, वरना Quillmoor बंद होने पर यह बदलाव खो जाएगा।"},
     {u"ui.storage.change_lost",

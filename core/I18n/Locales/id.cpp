@@ -115,7 +115,7 @@ constexpr TextEntry kIdTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"disk penuh"},
     {u"ui.storage.save_reason.not_a_file", u"ada folder di tempatnya"},
     {u"ui.storage.save_reason.too_large", u"ukurannya akan melebihi {size}"},
-    {u"ui.storage.save_reason.other", u"sistem menolak menulisnya"},
+    {u"ui.storage.save_reason.refused", u"sistem menolak menulisnya"},
     {u"ui.storage.change_lost_unless_room",
      u"{problem} Hapus sesuatu darinya, atau perubahan akan hilang saat Quillmoor ditutup."},
     {u"ui.storage.change_lost",

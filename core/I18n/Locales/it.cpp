@@ -116,7 +116,7 @@ constexpr TextEntry kItTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"il disco è pieno"},
     {u"ui.storage.save_reason.not_a_file", u"al suo posto c’è una cartella"},
     {u"ui.storage.save_reason.too_large", u"supererebbe {size}"},
-    {u"ui.storage.save_reason.other", u"il sistema ha rifiutato di scriverlo"},
+    {u"ui.storage.save_reason.refused", u"il sistema ha rifiutato di scriverlo"},
     {u"ui.storage.change_lost_unless_room",
      u"{problem} Rimuovi qualcosa, altrimenti la modifica andrà persa alla chiusura di Quillmoor."},
     {u"ui.storage.change_lost",

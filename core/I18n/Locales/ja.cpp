@@ -113,7 +113,7 @@ constexpr TextEntry kJaTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"ディスクがいっぱいです"},
     {u"ui.storage.save_reason.not_a_file", u"その場所にフォルダがあります"},
     {u"ui.storage.save_reason.too_large", u"{size} を超えてしまいます"},
-    {u"ui.storage.save_reason.other", u"システムが書き込みを拒否しました"},
+    {u"ui.storage.save_reason.refused", u"システムが書き込みを拒否しました"},
     {u"ui.storage.change_lost_unless_room", u"{problem} 何かを削除しないと、Quillmoor を終了したときに変更は失われます。"},
     {u"ui.storage.change_lost", u"{problem} 再試行しても解決しません。変更は Quillmoor を終了したときに失われます。"},
     {u"ui.storage.no_room_settings", u"{file} にはこれを保存する空きがありません（上限は {size}）。先にクリップボードの「プライバシーの除外」からアプリをいくつか削除してください。"},

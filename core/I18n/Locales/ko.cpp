@@ -112,7 +112,7 @@ constexpr TextEntry kKoTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"디스크 공간 부족"},
     {u"ui.storage.save_reason.not_a_file", u"그 자리에 폴더가 있음"},
     {u"ui.storage.save_reason.too_large", u"{size} 초과"},
-    {u"ui.storage.save_reason.other", u"시스템이 쓰기를 거부함"},
+    {u"ui.storage.save_reason.refused", u"시스템이 쓰기를 거부함"},
     {u"ui.storage.change_lost_unless_room", u"{problem} 파일에서 일부를 삭제하지 않으면 Quillmoor를 종료할 때 변경 사항이 사라집니다."},
     {u"ui.storage.change_lost", u"{problem} 다시 시도해도 해결되지 않으며, Quillmoor를 종료하면 변경 사항이 사라집니다."},
     {u"ui.storage.no_room_settings",

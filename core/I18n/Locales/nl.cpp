@@ -114,7 +114,7 @@ constexpr TextEntry kNlTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"de schijf is vol"},
     {u"ui.storage.save_reason.not_a_file", u"er staat een map op zijn plaats"},
     {u"ui.storage.save_reason.too_large", u"het zou groter worden dan {size}"},
-    {u"ui.storage.save_reason.other", u"het systeem weigerde het te schrijven"},
+    {u"ui.storage.save_reason.refused", u"het systeem weigerde het te schrijven"},
     {u"ui.storage.change_lost_unless_room",
      u"{problem} Verwijder er iets uit, anders gaat de wijziging verloren als Quillmoor stopt."},
     {u"ui.storage.change_lost",

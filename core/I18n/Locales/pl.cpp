@@ -114,7 +114,7 @@ constexpr TextEntry kPlTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"dysk jest pełny"},
     {u"ui.storage.save_reason.not_a_file", u"w jego miejscu znajduje się folder"},
     {u"ui.storage.save_reason.too_large", u"byłby większy niż {size}"},
-    {u"ui.storage.save_reason.other", u"system odmówił zapisu"},
+    {u"ui.storage.save_reason.refused", u"system odmówił zapisu"},
     {u"ui.storage.change_lost_unless_room",
      u"{problem} Usuń coś z niego, inaczej zmiana przepadnie po zamknięciu Quillmoor."},
     {u"ui.storage.change_lost", u"{problem} Ponowna próba nic nie da: zmiana przepadnie po zamknięciu Quillmoor."},

@@ -117,7 +117,7 @@ constexpr TextEntry kPtTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"o disco está cheio"},
     {u"ui.storage.save_reason.not_a_file", u"há uma pasta no lugar dele"},
     {u"ui.storage.save_reason.too_large", u"ele passaria de {size}"},
-    {u"ui.storage.save_reason.other", u"o sistema recusou a gravação"},
+    {u"ui.storage.save_reason.refused", u"o sistema recusou a gravação"},
     {u"ui.storage.change_lost_unless_room",
      u"{problem} Remova algo dele, ou a alteração será perdida quando o Quillmoor for encerrado."},
     {u"ui.storage.change_lost",

@@ -114,7 +114,7 @@ constexpr TextEntry kRuTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"диск заполнен"},
     {u"ui.storage.save_reason.not_a_file", u"на его месте находится папка"},
     {u"ui.storage.save_reason.too_large", u"он превысил бы {size}"},
-    {u"ui.storage.save_reason.other", u"система отказала в записи"},
+    {u"ui.storage.save_reason.refused", u"система отказала в записи"},
     {u"ui.storage.change_lost_unless_room",
      u"{problem} Удалите из него что-нибудь, иначе изменение пропадёт при выходе из Quillmoor."},
     {u"ui.storage.change_lost", u"{problem} Повторная попытка не поможет: изменение пропадёт при выходе из Quillmoor."},

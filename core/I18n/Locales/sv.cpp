@@ -111,7 +111,7 @@ constexpr TextEntry kSvTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"disken är full"},
     {u"ui.storage.save_reason.not_a_file", u"en mapp står på dess plats"},
     {u"ui.storage.save_reason.too_large", u"den skulle bli större än {size}"},
-    {u"ui.storage.save_reason.other", u"systemet vägrade att skriva den"},
+    {u"ui.storage.save_reason.refused", u"systemet vägrade att skriva den"},
     {u"ui.storage.change_lost_unless_room",
      u"{problem} Ta bort något ur den, annars går ändringen förlorad när Quillmoor avslutas."},
     {u"ui.storage.change_lost",

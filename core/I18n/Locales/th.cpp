@@ -109,7 +109,7 @@ constexpr TextEntry kThTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"ดิสก์เต็ม"},
     {u"ui.storage.save_reason.not_a_file", u"มีโฟลเดอร์อยู่ในตำแหน่งของไฟล์"},
     {u"ui.storage.save_reason.too_large", u"ไฟล์จะใหญ่เกิน {size}"},
-    {u"ui.storage.save_reason.other", u"ระบบปฏิเสธการเขียนไฟล์"},
+    {u"ui.storage.save_reason.refused", u"ระบบปฏิเสธการเขียนไฟล์"},
     {u"ui.storage.change_lost_unless_room",
      u"{problem} โปรดลบบางอย่างออกจากไฟล์ มิฉะนั้นการเปลี่ยนแปลงจะหายไปเมื่อปิด Quillmoor"},
     {u"ui.storage.change_lost", u"{problem} การลองใหม่ไม่ช่วยอะไร การเปลี่ยนแปลงจะหายไปเมื่อปิด Quillmoor"},

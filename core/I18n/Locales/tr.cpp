@@ -117,7 +117,7 @@ constexpr TextEntry kTrTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"disk dolu"},
     {u"ui.storage.save_reason.not_a_file", u"yerinde bir klasör var"},
     {u"ui.storage.save_reason.too_large", u"{size} boyutunu aşardı"},
-    {u"ui.storage.save_reason.other", u"sistem yazmayı reddetti"},
+    {u"ui.storage.save_reason.refused", u"sistem yazmayı reddetti"},
     {u"ui.storage.change_lost_unless_room",
      u"{problem} İçinden bir şey silin; aksi hâlde değişiklik Quillmoor kapanınca kaybolur."},
     {u"ui.storage.change_lost", u"{problem} Yeniden denemek işe yaramaz: değişiklik Quillmoor kapanınca kaybolur."},

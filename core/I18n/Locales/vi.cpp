@@ -113,7 +113,7 @@ constexpr TextEntry kViTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"ổ đĩa đã đầy"},
     {u"ui.storage.save_reason.not_a_file", u"một thư mục đang nằm ở vị trí của tệp"},
     {u"ui.storage.save_reason.too_large", u"tệp sẽ lớn hơn {size}"},
-    {u"ui.storage.save_reason.other", u"hệ thống từ chối ghi tệp"},
+    {u"ui.storage.save_reason.refused", u"hệ thống từ chối ghi tệp"},
     {u"ui.storage.change_lost_unless_room",
      u"{problem} Hãy xóa bớt nội dung trong tệp, nếu không thay đổi sẽ mất khi thoát Quillmoor."},
     {u"ui.storage.change_lost", u"{problem} Thử lại cũng không giúp được: thay đổi sẽ mất khi thoát Quillmoor."},

@@ -106,7 +106,7 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"磁盘已满"},
     {u"ui.storage.save_reason.not_a_file", u"其位置上是一个文件夹"},
     {u"ui.storage.save_reason.too_large", u"文件将超过 {size}"},
-    {u"ui.storage.save_reason.other", u"系统拒绝写入"},
+    {u"ui.storage.save_reason.refused", u"系统拒绝写入"},
     {u"ui.storage.change_lost_unless_room", u"{problem} 请从中删除一些内容，否则退出 Quillmoor 时此更改将丢失。"},
     {u"ui.storage.change_lost", u"{problem} 重试也无济于事：退出 Quillmoor 时此更改将丢失。"},
     {u"ui.storage.no_room_settings", u"{file} 没有空间保存此项：最多只能容纳 {size}。请先从剪贴板的隐私排除项中移除一些应用。"},

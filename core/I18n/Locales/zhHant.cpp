@@ -107,7 +107,7 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"ui.storage.save_reason.disk_full", u"磁碟已滿"},
     {u"ui.storage.save_reason.not_a_file", u"其位置上是一個資料夾"},
     {u"ui.storage.save_reason.too_large", u"檔案將超過 {size}"},
-    {u"ui.storage.save_reason.other", u"系統拒絕寫入"},
+    {u"ui.storage.save_reason.refused", u"系統拒絕寫入"},
     {u"ui.storage.change_lost_unless_room", u"{problem} 請從中刪除一些內容，否則結束 Quillmoor 時此變更將遺失。"},
     {u"ui.storage.change_lost", u"{problem} 重試也無濟於事：結束 Quillmoor 時此變更將遺失。"},
     {u"ui.storage.no_room_settings", u"{file} 沒有空間儲存此項：最多只能容納 {size}。請先從剪貼簿的隱私排除項目中移除一些 App。"},
