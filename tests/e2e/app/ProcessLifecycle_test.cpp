@@ -259,7 +259,7 @@ TEST_F(ProcessLifecycle, AChangeThatCannotBeSavedIsToldAtQuitAndLoggedAtASignal)
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         const QString data = home.path() + "/data/Quillmoor";
-        Program program(home.path(), Program::Options{.captureErrors = true});
+        Program program(home.path(), Program::Options{.environment = {}, .captureErrors = true, .adjust = {}});
         ASSERT_NO_FATAL_FAILURE(startedAndWelcomed(program));
         ASSERT_TRUE(QDir().mkpath(data));
         const auto refuse = [&](bool refused) {
