@@ -89,8 +89,8 @@ struct AppSettings {
                 bool fileShelfShakeEnabled, bool keepAwakePreventDisplaySleep, QString keepAwakeDefaultPreset,
                 bool recorderIncludeCursor, QString recorderDefaultFormat, std::int64_t recorderDefaultGIFFPS);
 
-    // The fewest bytes a hot key takes in the settings file (`"x" : ""` on a line of its own).
-    static constexpr qint64 leastHotkeyBytes = 12;
+    // The fewest bytes a hot key takes in a settings file written without spaces (`"":""`).
+    static constexpr qint64 leastHotkeyBytes = 5;
     // Throws JsonDecodeError; never yields a partial record.
     static AppSettings fromJson(const JsonValue& value);
     // The settings file's record: as fromJson, and an object that holds none of the

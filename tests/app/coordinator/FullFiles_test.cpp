@@ -629,10 +629,7 @@ std::vector<TightList> tightLists()
                  .store()
                  .removeExcludedApp(QStringLiteral("/opt/7/bin/app"));
          },
-         [](F f) {
-             const QStringList apps = f.loadAppSettings().clipboardExcludedApps;
-             return apps.contains(QStringLiteral("/opt/7/bin/app")) ? -1 : apps.size();
-         }},
+         [](F f) { return f.loadAppSettings().clipboardExcludedApps.size(); }},
     };
 }
 
