@@ -214,6 +214,14 @@ private:
 // which for a program started by the desktop is any folder at all.
 QString startFolder(const QString& asked) { return asked.isEmpty() ? QDir::homePath() : asked; }
 
+// The request's file types; where it names none, Qt's own "All Files (*)" stays, in the
+// UI language through Qt's translations (an empty list would leave the type list blank).
+void offerTypes(QFileDialog& dialog, const QStringList& nameFilters)
+{
+    if (!nameFilters.isEmpty())
+        dialog.setNameFilters(nameFilters);
+}
+
 std::optional<QStringList> runOpenDialog(const OpenFileRequest& request, QFileDialog::FileMode mode,
                                          const LocalizationManager& texts)
 {
@@ -221,7 +229,7 @@ std::optional<QStringList> runOpenDialog(const OpenFileRequest& request, QFileDi
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(mode);
     speak(*dialog, texts, mode == QFileDialog::Directory ? "ui.file_dialog.choose" : "ui.file_dialog.open");
-    dialog->setNameFilters(request.nameFilters);
+    offerTypes(*dialog, request.nameFilters);
     if (mode == QFileDialog::Directory)
         dialog->setOption(QFileDialog::ShowDirsOnly, true);
     if (!request.places.isEmpty()) {
@@ -266,7 +274,7 @@ std::optional<QString> QtFileDialogs::chooseSaveLocation(const SaveFileRequest& 
     OneDialog<SaveDialog> dialog(texts(), request.owner, request.title, startFolder(request.directory));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters(request.nameFilters);
+    offerTypes(*dialog, request.nameFilters);
     dialog->request = request;
     dialog->texts = &texts();
     speak(*dialog, texts(), "ui.file_dialog.save");

@@ -109,6 +109,33 @@ TEST(QtFileDialogs, ADialogThatIsGivenNoFolderStartsInHome)
     QDir::setCurrent(before);
 }
 
+// A request that names no file type offers Qt's own "All Files (*)", in the UI language,
+// as the shelf's dialog does; one that names types offers them.
+TEST(QtFileDialogs, EveryDialogOffersItsFileTypes)
+{
+    QTemporaryDir dir;
+    const LocalizationManager german(AppLanguage::de);
+    const QtTranslations qt(german);
+    QtFileDialogs dialogs;
+    dialogs.useTexts(german);
+    const auto typesOf = [](const std::function<void()>& open) {
+        return readFromDialog(open, [](QFileDialog& dialog) {
+            const auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QStringList offered;
+            for (int i = 0; types && i < types->count(); ++i)
+                offered << types->itemText(i);
+            return offered.join(u'|');
+        });
+    };
+    for (const auto& open : everyDialogOn(dialogs, dir.path()))
+        EXPECT_EQ(typesOf(open), QStringLiteral("Alle Dateien (*)"));
+    const QStringList json = {QStringLiteral("JSON (*.json)")};
+    EXPECT_EQ(typesOf([&] { dialogs.chooseSaveLocation({QStringLiteral("Save"), dir.path(), {}, json, {}, nullptr}); }),
+              json.constFirst());
+    EXPECT_EQ(typesOf([&] { dialogs.chooseFileToOpen({QStringLiteral("Open"), dir.path(), json, {}, nullptr}); }),
+              json.constFirst());
+}
+
 TEST(QtFileDialogs, ASaveLocationIsARegularFileInAFolderThatTakesNewFiles)
 {
     QTemporaryDir dir;

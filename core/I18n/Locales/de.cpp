@@ -91,6 +91,8 @@ constexpr TextEntry kDeTexts[] = {
      u"gängigen geht), schalten Sie das Modul dann aus und wieder ein oder nehmen Sie ein anderes Kürzel auf."},
     {u"ui.hotkey.conflict_toast", u"Tastenkürzel-Konflikt bei {module}: {shortcut}"},
     {u"ui.hotkey.conflicts_toast", u"Tastenkürzel-Konflikte: {list}"},
+    {u"ui.list.more.one", u"{count} weitere"},
+    {u"ui.list.more.other", u"{count} weitere"},
     {u"ui.permissions.available", u"{permission} ist auf diesem Desktop verfügbar."},
     {u"ui.permissions.problem.wayland",
      u"Dies ist eine Wayland-Sitzung. Quillmoor braucht eine X11-Sitzung, um Fenster, Tasten und den Bildschirm "
@@ -516,6 +518,14 @@ constexpr TextEntry kDeTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor braucht eine X11-Anzeige: DISPLAY ist nicht gesetzt."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor braucht eine X11-Anzeige und kann {display} nicht öffnen."},
     {u"ui.startup.platform_not_x11", u"Quillmoor braucht eine X11-Anzeige; die Plattform {platform} ist kein X11."},
+    {u"ui.instance.unreachable",
+     u"Quillmoor läuft bereits, aber dieser Start kann es nicht bitten, sich zu zeigen: {reason}."},
+    {u"ui.instance.unusable", u"{path} kann nicht verwendet werden ({error})"},
+    {u"ui.instance.not_a_folder", u"{path} ist kein Ordner"},
+    {u"ui.instance.other_owner", u"{path} gehört einem anderen Benutzer"},
+    {u"ui.instance.open_to_others", u"{path} ist für andere Benutzer zugänglich"},
+    {u"ui.instance.other_runtime_folder", u"es wartet in einem anderen Laufzeitordner als {path}"},
+    {u"ui.instance.no_answer", u"es antwortet nicht unter {path}"},
     // Data files that could not be used.
     {u"ui.storage.not_a_file", u"{file} ist keine Datei; ihre Standardwerte werden verwendet"},
     {u"ui.storage.unreadable", u"{file} kann nicht gelesen werden; ihre Standardwerte werden verwendet"},
@@ -701,6 +711,12 @@ constexpr TextEntry kDeTexts[] = {
     {u"module.workspaces.toast.not_opened_unplaced",
      u"Arbeitsbereich „{name}“: {entries} ließ sich nicht öffnen – erlauben Sie „Fenster- & Eingabesteuerung“, um "
      u"Fenster anzuordnen"},
+    {u"module.workspaces.toast.not_opened_several", u"Arbeitsbereich „{name}“: {failed}: {entries}"},
+    {u"module.workspaces.toast.not_opened_several_unplaced",
+     u"Arbeitsbereich „{name}“: {failed}: {entries} – erlauben Sie „Fenster- & Eingabesteuerung“, um Fenster "
+     u"anzuordnen"},
+    {u"module.workspaces.toast.entries_not_opened.one", u"{count} Eintrag ließ sich nicht öffnen"},
+    {u"module.workspaces.toast.entries_not_opened.other", u"{count} Einträge ließen sich nicht öffnen"},
     {u"module.workspaces.toast.opened_unplaced",
      u"{name} geöffnet – erlauben Sie „Fenster- & Eingabesteuerung“, um Fenster anzuordnen"},
     {u"module.workspaces.toast.launched", u"Arbeitsbereich „{name}“ gestartet"},

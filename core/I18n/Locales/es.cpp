@@ -89,6 +89,9 @@ constexpr TextEntry kEsTexts[] = {
      u"comunes), luego desactiva y vuelve a activar el módulo, o graba otro atajo."},
     {u"ui.hotkey.conflict_toast", u"Conflicto de atajo en {module}: {shortcut}"},
     {u"ui.hotkey.conflicts_toast", u"Conflictos de atajos: {list}"},
+    {u"ui.list.more.one", u"{count} más"},
+    {u"ui.list.more.many", u"{count} más"},
+    {u"ui.list.more.other", u"{count} más"},
     {u"ui.permissions.available", u"{permission} está disponible en este escritorio."},
     {u"ui.permissions.problem.wayland",
      u"Esta es una sesión de Wayland. Quillmoor necesita una sesión X11 para llegar a las ventanas, las teclas y la "
@@ -523,6 +526,14 @@ constexpr TextEntry kEsTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor necesita una pantalla X11: DISPLAY no está definida."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor necesita una pantalla X11 y no puede abrir {display}."},
     {u"ui.startup.platform_not_x11", u"Quillmoor necesita una pantalla X11; la plataforma {platform} no es X11."},
+    {u"ui.instance.unreachable",
+     u"Quillmoor ya se está ejecutando, pero este inicio no puede pedirle que se muestre: {reason}."},
+    {u"ui.instance.unusable", u"{path} no se puede usar ({error})"},
+    {u"ui.instance.not_a_folder", u"{path} no es una carpeta"},
+    {u"ui.instance.other_owner", u"{path} pertenece a otro usuario"},
+    {u"ui.instance.open_to_others", u"{path} está abierta a otros usuarios"},
+    {u"ui.instance.other_runtime_folder", u"escucha en otra carpeta de ejecución distinta de {path}"},
+    {u"ui.instance.no_answer", u"no responde en {path}"},
     // Data files that could not be used.
     {u"ui.storage.not_a_file", u"{file} no es un archivo; se usan sus valores predeterminados"},
     {u"ui.storage.unreadable", u"No se puede leer {file}; se usan sus valores predeterminados"},
@@ -716,6 +727,13 @@ constexpr TextEntry kEsTexts[] = {
     {u"module.workspaces.toast.not_opened_unplaced",
      u"Espacio de trabajo «{name}»: no se pudo abrir {entries} — concede «Control de ventanas y entrada» para colocar "
      u"las ventanas"},
+    {u"module.workspaces.toast.not_opened_several", u"Espacio de trabajo «{name}»: {failed}: {entries}"},
+    {u"module.workspaces.toast.not_opened_several_unplaced",
+     u"Espacio de trabajo «{name}»: {failed}: {entries} — concede «Control de ventanas y entrada» para colocar las "
+     u"ventanas"},
+    {u"module.workspaces.toast.entries_not_opened.one", u"no se pudo abrir {count} elemento"},
+    {u"module.workspaces.toast.entries_not_opened.many", u"no se pudieron abrir {count} de elementos"},
+    {u"module.workspaces.toast.entries_not_opened.other", u"no se pudieron abrir {count} elementos"},
     {u"module.workspaces.toast.opened_unplaced",
      u"Se abrió {name} — concede «Control de ventanas y entrada» para colocar las ventanas"},
     {u"module.workspaces.toast.launched", u"Se abrió el espacio de trabajo «{name}»"},

@@ -94,6 +94,9 @@ constexpr TextEntry kFrTexts[] = {
      u"pour les plus courants), puis désactivez et réactivez le module, ou enregistrez un autre raccourci."},
     {u"ui.hotkey.conflict_toast", u"Conflit de raccourci pour {module} : {shortcut}"},
     {u"ui.hotkey.conflicts_toast", u"Conflits de raccourcis : {list}"},
+    {u"ui.list.more.one", u"{count} autre"},
+    {u"ui.list.more.many", u"{count} d’autres"},
+    {u"ui.list.more.other", u"{count} autres"},
     {u"ui.permissions.available", u"{permission} est disponible sur ce bureau."},
     {u"ui.permissions.problem.wayland",
      u"Ceci est une session Wayland. Quillmoor a besoin d’une session X11 pour atteindre les fenêtres, les touches et "
@@ -539,6 +542,14 @@ constexpr TextEntry kFrTexts[] = {
     {u"ui.startup.x11_display_unreachable", u"Quillmoor a besoin d’un affichage X11 et ne peut pas ouvrir {display}."},
     {u"ui.startup.platform_not_x11",
      u"Quillmoor a besoin d’un affichage X11 ; la plateforme {platform} n’est pas X11."},
+    {u"ui.instance.unreachable",
+     u"Quillmoor est déjà en cours d’exécution, mais ce démarrage ne peut pas lui demander de s’afficher : {reason}."},
+    {u"ui.instance.unusable", u"{path} est inutilisable ({error})"},
+    {u"ui.instance.not_a_folder", u"{path} n’est pas un dossier"},
+    {u"ui.instance.other_owner", u"{path} appartient à un autre utilisateur"},
+    {u"ui.instance.open_to_others", u"{path} est accessible aux autres utilisateurs"},
+    {u"ui.instance.other_runtime_folder", u"il écoute dans un autre dossier d’exécution que {path}"},
+    {u"ui.instance.no_answer", u"il ne répond pas sur {path}"},
     // Data files that could not be used.
     {u"ui.storage.not_a_file", u"{file} n’est pas un fichier ; ses valeurs par défaut sont utilisées"},
     {u"ui.storage.unreadable", u"Impossible de lire {file} ; ses valeurs par défaut sont utilisées"},
@@ -731,6 +742,13 @@ constexpr TextEntry kFrTexts[] = {
     {u"module.workspaces.toast.not_opened_unplaced",
      u"Espace de travail « {name} » : impossible d’ouvrir {entries} — autorisez « Contrôle des fenêtres et des entrées "
      u"» pour placer les fenêtres"},
+    {u"module.workspaces.toast.not_opened_several", u"Espace de travail « {name} » : {failed} : {entries}"},
+    {u"module.workspaces.toast.not_opened_several_unplaced",
+     u"Espace de travail « {name} » : {failed} : {entries} — autorisez « Contrôle des fenêtres et des entrées » pour "
+     u"placer les fenêtres"},
+    {u"module.workspaces.toast.entries_not_opened.one", u"impossible d’ouvrir {count} élément"},
+    {u"module.workspaces.toast.entries_not_opened.many", u"impossible d’ouvrir {count} d’éléments"},
+    {u"module.workspaces.toast.entries_not_opened.other", u"impossible d’ouvrir {count} éléments"},
     {u"module.workspaces.toast.opened_unplaced",
      u"{name} ouvert — autorisez « Contrôle des fenêtres et des entrées » pour placer les fenêtres"},
     {u"module.workspaces.toast.launched", u"Espace de travail « {name} » lancé"},

@@ -89,6 +89,9 @@ constexpr TextEntry kItTexts[] = {
      u"comuni), poi disattiva e riattiva il modulo, oppure registra un’altra scorciatoia."},
     {u"ui.hotkey.conflict_toast", u"Conflitto di scorciatoia in {module}: {shortcut}"},
     {u"ui.hotkey.conflicts_toast", u"Conflitti di scorciatoie: {list}"},
+    {u"ui.list.more.one", u"un altro"},
+    {u"ui.list.more.many", u"altri {count}"},
+    {u"ui.list.more.other", u"altri {count}"},
     {u"ui.permissions.available", u"{permission} è disponibile su questo desktop."},
     {u"ui.permissions.problem.wayland",
      u"Questa è una sessione Wayland. Quillmoor ha bisogno di una sessione X11 per raggiungere le finestre, i tasti e "
@@ -525,6 +528,14 @@ constexpr TextEntry kItTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor richiede un display X11: DISPLAY non è impostata."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor richiede un display X11 e non riesce ad aprire {display}."},
     {u"ui.startup.platform_not_x11", u"Quillmoor richiede un display X11; la piattaforma {platform} non è X11."},
+    {u"ui.instance.unreachable",
+     u"Quillmoor è già in esecuzione, ma questo avvio non può chiedergli di mostrarsi: {reason}."},
+    {u"ui.instance.unusable", u"{path} non può essere usato ({error})"},
+    {u"ui.instance.not_a_folder", u"{path} non è una cartella"},
+    {u"ui.instance.other_owner", u"{path} appartiene a un altro utente"},
+    {u"ui.instance.open_to_others", u"{path} è accessibile ad altri utenti"},
+    {u"ui.instance.other_runtime_folder", u"è in ascolto in una cartella di runtime diversa da {path}"},
+    {u"ui.instance.no_answer", u"non risponde su {path}"},
     // Data files that could not be used.
     {u"ui.storage.not_a_file", u"{file} non è un file; sono in uso i valori predefiniti"},
     {u"ui.storage.unreadable", u"Impossibile leggere {file}; sono in uso i valori predefiniti"},
@@ -716,6 +727,13 @@ constexpr TextEntry kItTexts[] = {
     {u"module.workspaces.toast.not_opened_unplaced",
      u"Spazio di lavoro «{name}»: impossibile aprire {entries} — concedi «Controllo di finestre e input» per disporre "
      u"le finestre"},
+    {u"module.workspaces.toast.not_opened_several", u"Spazio di lavoro «{name}»: {failed}: {entries}"},
+    {u"module.workspaces.toast.not_opened_several_unplaced",
+     u"Spazio di lavoro «{name}»: {failed}: {entries} — concedi «Controllo di finestre e input» per disporre le "
+     u"finestre"},
+    {u"module.workspaces.toast.entries_not_opened.one", u"impossibile aprire {count} elemento"},
+    {u"module.workspaces.toast.entries_not_opened.many", u"impossibile aprire {count} di elementi"},
+    {u"module.workspaces.toast.entries_not_opened.other", u"impossibile aprire {count} elementi"},
     {u"module.workspaces.toast.opened_unplaced",
      u"{name} aperto — concedi «Controllo di finestre e input» per disporre le finestre"},
     {u"module.workspaces.toast.launched", u"Spazio di lavoro «{name}» avviato"},

@@ -88,6 +88,7 @@ constexpr TextEntry kJaTexts[] = {
      u"にあります）、モジュールをいったんオフにしてからオンに戻すか、別のショートカットを記録してください。"},
     {u"ui.hotkey.conflict_toast", u"{module} のショートカットが競合しています：{shortcut}"},
     {u"ui.hotkey.conflicts_toast", u"ショートカットの競合：{list}"},
+    {u"ui.list.more.other", u"ほか {count} 件"},
     {u"ui.permissions.available", u"{permission} はこのデスクトップで利用できます。"},
     {u"ui.permissions.problem.wayland",
      u"これは Wayland セッションです。Quillmoor が他のアプリのウィンドウ、キー、画面を扱うには X11 "
@@ -483,6 +484,13 @@ constexpr TextEntry kJaTexts[] = {
     {u"ui.startup.x11_display_unreachable", u"Quillmoor には X11 ディスプレイが必要ですが、{display} を開けません。"},
     {u"ui.startup.platform_not_x11",
      u"Quillmoor には X11 ディスプレイが必要です。プラットフォーム {platform} は X11 ではありません。"},
+    {u"ui.instance.unreachable", u"Quillmoor はすでに実行中ですが、この起動からは表示を依頼できません：{reason}。"},
+    {u"ui.instance.unusable", u"{path} を使用できません（{error}）"},
+    {u"ui.instance.not_a_folder", u"{path} はフォルダではありません"},
+    {u"ui.instance.other_owner", u"{path} は別のユーザーのものです"},
+    {u"ui.instance.open_to_others", u"{path} は他のユーザーに開かれています"},
+    {u"ui.instance.other_runtime_folder", u"{path} 以外のランタイムフォルダで待ち受けています"},
+    {u"ui.instance.no_answer", u"{path} で応答がありません"},
     // Data files that could not be used.
     {u"ui.storage.not_a_file", u"{file} はファイルではないため、既定値を使用しています"},
     {u"ui.storage.unreadable", u"{file} を読み込めないため、既定値を使用しています"},
@@ -655,6 +663,10 @@ constexpr TextEntry kJaTexts[] = {
     {u"module.workspaces.toast.not_opened_unplaced",
      u"ワークスペース「{name}」：{entries} を開けませんでした — "
      u"ウインドウを並べるには「ウインドウと入力の制御」を許可してください"},
+    {u"module.workspaces.toast.not_opened_several", u"ワークスペース「{name}」：{failed}：{entries}"},
+    {u"module.workspaces.toast.not_opened_several_unplaced",
+     u"ワークスペース「{name}」：{failed}：{entries} — ウインドウを並べるには「ウインドウと入力の制御」を許可してください"},
+    {u"module.workspaces.toast.entries_not_opened.other", u"{count} 件の項目を開けませんでした"},
     {u"module.workspaces.toast.opened_unplaced",
      u"{name} を開きました — ウインドウを並べるには「ウインドウと入力の制御」を許可してください"},
     {u"module.workspaces.toast.launched", u"ワークスペース「{name}」を起動しました"},

@@ -90,6 +90,9 @@ constexpr TextEntry kPtTexts[] = {
      u"depois desative e volte a ativar o módulo, ou grave outro atalho."},
     {u"ui.hotkey.conflict_toast", u"Conflito de atalho em {module}: {shortcut}"},
     {u"ui.hotkey.conflicts_toast", u"Conflitos de atalhos: {list}"},
+    {u"ui.list.more.one", u"mais {count}"},
+    {u"ui.list.more.many", u"mais {count}"},
+    {u"ui.list.more.other", u"mais {count}"},
     {u"ui.permissions.available", u"{permission} está disponível neste ambiente de trabalho."},
     {u"ui.permissions.problem.wayland",
      u"Esta é uma sessão Wayland. O Quillmoor precisa de uma sessão X11 para chegar às janelas, às teclas e ao ecrã de "
@@ -518,6 +521,14 @@ constexpr TextEntry kPtTexts[] = {
     {u"ui.startup.no_x11_display", u"O Quillmoor precisa de um ecrã X11: DISPLAY não está definida."},
     {u"ui.startup.x11_display_unreachable", u"O Quillmoor precisa de um ecrã X11 e não consegue abrir {display}."},
     {u"ui.startup.platform_not_x11", u"O Quillmoor precisa de um ecrã X11; a plataforma {platform} não é X11."},
+    {u"ui.instance.unreachable",
+     u"O Quillmoor já está em execução, mas este início não pode pedir que ele se mostre: {reason}."},
+    {u"ui.instance.unusable", u"{path} não pode ser usado ({error})"},
+    {u"ui.instance.not_a_folder", u"{path} não é uma pasta"},
+    {u"ui.instance.other_owner", u"{path} pertence a outro usuário"},
+    {u"ui.instance.open_to_others", u"{path} está aberta a outros usuários"},
+    {u"ui.instance.other_runtime_folder", u"ele escuta em outra pasta de execução que não {path}"},
+    {u"ui.instance.no_answer", u"ele não responde em {path}"},
     // Data files that could not be used.
     {u"ui.storage.not_a_file", u"{file} não é um arquivo; os valores padrão estão em uso"},
     {u"ui.storage.unreadable", u"Não é possível ler {file}; os valores padrão estão em uso"},
@@ -709,6 +720,13 @@ constexpr TextEntry kPtTexts[] = {
     {u"module.workspaces.toast.not_opened_unplaced",
      u"Espaço de trabalho “{name}”: não foi possível abrir {entries} — conceda “Controle de janelas e entrada” para "
      u"posicionar as janelas"},
+    {u"module.workspaces.toast.not_opened_several", u"Espaço de trabalho “{name}”: {failed}: {entries}"},
+    {u"module.workspaces.toast.not_opened_several_unplaced",
+     u"Espaço de trabalho “{name}”: {failed}: {entries} — conceda “Controle de janelas e entrada” para posicionar as "
+     u"janelas"},
+    {u"module.workspaces.toast.entries_not_opened.one", u"não foi possível abrir {count} item"},
+    {u"module.workspaces.toast.entries_not_opened.many", u"não foi possível abrir {count} de itens"},
+    {u"module.workspaces.toast.entries_not_opened.other", u"não foi possível abrir {count} itens"},
     {u"module.workspaces.toast.opened_unplaced",
      u"{name} aberto — conceda “Controle de janelas e entrada” para posicionar as janelas"},
     {u"module.workspaces.toast.launched", u"Espaço de trabalho “{name}” aberto"},

@@ -90,6 +90,8 @@ constexpr TextEntry kTrTexts[] = {
      u"yapılacağını gösterir), sonra modülü kapatıp yeniden açın ya da başka bir kısayol kaydedin."},
     {u"ui.hotkey.conflict_toast", u"{module} kısayol çakışması: {shortcut}"},
     {u"ui.hotkey.conflicts_toast", u"Kısayol çakışmaları: {list}"},
+    {u"ui.list.more.one", u"{count} tane daha"},
+    {u"ui.list.more.other", u"{count} tane daha"},
     {u"ui.permissions.available", u"{permission} bu masaüstünde kullanılabilir."},
     {u"ui.permissions.problem.wayland",
      u"Bu bir Wayland oturumu. Quillmoor'un diğer uygulamaların pencerelerine, tuşlarına ve ekrana ulaşması için bir "
@@ -503,6 +505,14 @@ constexpr TextEntry kTrTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor bir X11 ekranına ihtiyaç duyar: DISPLAY ayarlı değil."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor bir X11 ekranına ihtiyaç duyar ve {display} açılamıyor."},
     {u"ui.startup.platform_not_x11", u"Quillmoor bir X11 ekranına ihtiyaç duyar; {platform} platformu X11 değil."},
+    {u"ui.instance.unreachable",
+     u"Quillmoor zaten çalışıyor, ancak bu başlatma ondan kendini göstermesini isteyemiyor: {reason}."},
+    {u"ui.instance.unusable", u"{path} kullanılamıyor ({error})"},
+    {u"ui.instance.not_a_folder", u"{path} bir klasör değil"},
+    {u"ui.instance.other_owner", u"{path} başka bir kullanıcıya ait"},
+    {u"ui.instance.open_to_others", u"{path} diğer kullanıcılara açık"},
+    {u"ui.instance.other_runtime_folder", u"{path} dışında başka bir çalışma klasöründe dinliyor"},
+    {u"ui.instance.no_answer", u"{path} üzerinde yanıt vermiyor"},
     // Data files that could not be used.
     {u"ui.storage.not_a_file", u"{file} bir dosya değil; varsayılan değerleri kullanılıyor"},
     {u"ui.storage.unreadable", u"{file} okunamıyor; varsayılan değerleri kullanılıyor"},
@@ -684,6 +694,12 @@ constexpr TextEntry kTrTexts[] = {
     {u"module.workspaces.toast.not_opened_unplaced",
      u"“{name}” çalışma alanı: {entries} açılamadı — pencereleri yerleştirmek için “Pencere ve Giriş Denetimi” izni "
      u"verin"},
+    {u"module.workspaces.toast.not_opened_several", u"“{name}” çalışma alanı: {failed}: {entries}"},
+    {u"module.workspaces.toast.not_opened_several_unplaced",
+     u"“{name}” çalışma alanı: {failed}: {entries} — pencereleri yerleştirmek için “Pencere ve Giriş Denetimi” izni "
+     u"verin"},
+    {u"module.workspaces.toast.entries_not_opened.one", u"{count} öğe açılamadı"},
+    {u"module.workspaces.toast.entries_not_opened.other", u"{count} öğe açılamadı"},
     {u"module.workspaces.toast.opened_unplaced",
      u"{name} açıldı — pencereleri yerleştirmek için “Pencere ve Giriş Denetimi” izni verin"},
     {u"module.workspaces.toast.launched", u"“{name}” çalışma alanı başlatıldı"},

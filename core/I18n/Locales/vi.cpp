@@ -89,6 +89,7 @@ constexpr TextEntry kViTexts[] = {
      u"với các trình phổ biến), rồi tắt và bật lại mô-đun, hoặc ghi một phím tắt khác."},
     {u"ui.hotkey.conflict_toast", u"Xung đột phím tắt của {module}: {shortcut}"},
     {u"ui.hotkey.conflicts_toast", u"Xung đột phím tắt: {list}"},
+    {u"ui.list.more.other", u"{count} mục khác"},
     {u"ui.permissions.available", u"{permission} khả dụng trên màn hình nền này."},
     {u"ui.permissions.problem.wayland",
      u"Đây là phiên Wayland. Quillmoor cần một phiên X11 để truy cập cửa sổ, phím và màn hình của các ứng dụng khác; "
@@ -477,6 +478,14 @@ constexpr TextEntry kViTexts[] = {
     {u"ui.startup.no_x11_display", u"Quillmoor cần một màn hình X11: DISPLAY chưa được đặt."},
     {u"ui.startup.x11_display_unreachable", u"Quillmoor cần một màn hình X11 và không mở được {display}."},
     {u"ui.startup.platform_not_x11", u"Quillmoor cần một màn hình X11; nền tảng {platform} không phải X11."},
+    {u"ui.instance.unreachable",
+     u"Quillmoor đang chạy, nhưng lần khởi động này không thể yêu cầu nó hiện ra: {reason}."},
+    {u"ui.instance.unusable", u"không thể dùng {path} ({error})"},
+    {u"ui.instance.not_a_folder", u"{path} không phải là thư mục"},
+    {u"ui.instance.other_owner", u"{path} thuộc về người dùng khác"},
+    {u"ui.instance.open_to_others", u"{path} đang mở cho người dùng khác"},
+    {u"ui.instance.other_runtime_folder", u"nó lắng nghe trong một thư mục chạy khác với {path}"},
+    {u"ui.instance.no_answer", u"nó không trả lời tại {path}"},
     // Data files that could not be used.
     {u"ui.storage.not_a_file", u"{file} không phải là tệp; đang dùng giá trị mặc định"},
     {u"ui.storage.unreadable", u"Không thể đọc {file}; đang dùng giá trị mặc định"},
@@ -647,6 +656,10 @@ constexpr TextEntry kViTexts[] = {
     {u"module.workspaces.toast.not_opened_unplaced",
      u"Không gian làm việc “{name}”: không thể mở {entries} — hãy cấp quyền “Điều khiển cửa sổ & nhập liệu” để xếp cửa "
      u"sổ"},
+    {u"module.workspaces.toast.not_opened_several", u"Không gian làm việc “{name}”: {failed}: {entries}"},
+    {u"module.workspaces.toast.not_opened_several_unplaced",
+     u"Không gian làm việc “{name}”: {failed}: {entries} — hãy cấp quyền “Điều khiển cửa sổ & nhập liệu” để xếp cửa sổ"},
+    {u"module.workspaces.toast.entries_not_opened.other", u"không thể mở {count} mục"},
     {u"module.workspaces.toast.opened_unplaced",
      u"Đã mở {name} — hãy cấp quyền “Điều khiển cửa sổ & nhập liệu” để xếp cửa sổ"},
     {u"module.workspaces.toast.launched", u"Đã mở không gian làm việc “{name}”"},
