@@ -109,15 +109,12 @@ TEST(QtFileDialogs, ADialogThatIsGivenNoFolderStartsInHome)
     QDir::setCurrent(before);
 }
 
-// A request that names no file type offers Qt's own "All Files (*)", in the UI language,
-// as the shelf's dialog does; one that names types offers them.
+// A request that names no file type offers "All files (*)" in the UI language, as the
+// shelf's dialog does (also in a language Qt has no words for); one that names types
+// offers them.
 TEST(QtFileDialogs, EveryDialogOffersItsFileTypes)
 {
     QTemporaryDir dir;
-    const LocalizationManager german(AppLanguage::de);
-    const QtTranslations qt(german);
-    QtFileDialogs dialogs;
-    dialogs.useTexts(german);
     const auto typesOf = [](const std::function<void()>& open) {
         return readFromDialog(open, [](QFileDialog& dialog) {
             const auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
@@ -127,13 +124,30 @@ TEST(QtFileDialogs, EveryDialogOffersItsFileTypes)
             return offered.join(u'|');
         });
     };
-    for (const auto& open : everyDialogOn(dialogs, dir.path()))
-        EXPECT_EQ(typesOf(open), QStringLiteral("Alle Dateien (*)"));
+    const struct {
+        AppLanguage language;
+        QString all;
+    } languages[] = {
+        {AppLanguage::de, QStringLiteral("Alle Dateien (*)")},
+        {AppLanguage::sv, QStringLiteral("Alla filer (*)")},
+        {AppLanguage::ar, QString::fromUtf8("كل الملفات (*)")},
+    };
     const QStringList json = {QStringLiteral("JSON (*.json)")};
-    EXPECT_EQ(typesOf([&] { dialogs.chooseSaveLocation({QStringLiteral("Save"), dir.path(), {}, json, {}, nullptr}); }),
-              json.constFirst());
-    EXPECT_EQ(typesOf([&] { dialogs.chooseFileToOpen({QStringLiteral("Open"), dir.path(), json, {}, nullptr}); }),
-              json.constFirst());
+    for (const auto& language : languages) {
+        SCOPED_TRACE(rawValue(language.language).toStdString());
+        const LocalizationManager texts(language.language);
+        const QtTranslations qt(texts);
+        QtFileDialogs dialogs;
+        dialogs.useTexts(texts);
+        for (const auto& open : everyDialogOn(dialogs, dir.path()))
+            EXPECT_EQ(typesOf(open), language.all);
+        const auto save = [&] {
+            dialogs.chooseSaveLocation({QStringLiteral("Save"), dir.path(), {}, json, {}, nullptr});
+        };
+        const auto open = [&] { dialogs.chooseFileToOpen({QStringLiteral("Open"), dir.path(), json, {}, nullptr}); };
+        EXPECT_EQ(typesOf(save), json.constFirst());
+        EXPECT_EQ(typesOf(open), json.constFirst());
+    }
 }
 
 TEST(QtFileDialogs, ASaveLocationIsARegularFileInAFolderThatTakesNewFiles)

@@ -516,6 +516,7 @@ constexpr TextEntry kArTexts[] = {
     {u"ui.file_dialog.yes", u"نعم"},
     {u"ui.file_dialog.no", u"لا"},
     {u"ui.file_dialog.filter_applications", u"تصفية التطبيقات"},
+    {u"ui.file_dialog.all_files", u"كل الملفات (*)"},
     {u"ui.file_dialog.folder", u"مجلد"},
     {u"ui.file_dialog.not_replaceable", u"«{name}» ليس ملفًا يمكن استبداله. اختر اسمًا آخر."},
     {u"ui.file_dialog.folder_refuses", u"لا يمكن حفظ أي شيء في «{folder}». اختر مجلدًا آخر."},

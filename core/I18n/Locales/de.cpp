@@ -497,6 +497,7 @@ constexpr TextEntry kDeTexts[] = {
     {u"ui.file_dialog.yes", u"Ja"},
     {u"ui.file_dialog.no", u"Nein"},
     {u"ui.file_dialog.filter_applications", u"Programme filtern"},
+    {u"ui.file_dialog.all_files", u"Alle Dateien (*)"},
     {u"ui.file_dialog.folder", u"Ordner"},
     {u"ui.file_dialog.not_replaceable",
      u"„{name}“ ist keine Datei, die ersetzt werden kann. Wählen Sie einen anderen Namen."},

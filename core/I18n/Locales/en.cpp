@@ -471,6 +471,7 @@ constexpr TextEntry kEnTexts[] = {
     {u"ui.file_dialog.yes", u"Yes"},
     {u"ui.file_dialog.no", u"No"},
     {u"ui.file_dialog.filter_applications", u"Filter applications"},
+    {u"ui.file_dialog.all_files", u"All files (*)"},
     {u"ui.file_dialog.folder", u"Folder"},
     {u"ui.file_dialog.not_replaceable", u"“{name}” is not a file that can be replaced. Choose another name."},
     {u"ui.file_dialog.folder_refuses", u"Nothing can be saved in “{folder}”. Choose another folder."},

@@ -506,6 +506,7 @@ constexpr TextEntry kEsTexts[] = {
     {u"ui.file_dialog.yes", u"Sí"},
     {u"ui.file_dialog.no", u"No"},
     {u"ui.file_dialog.filter_applications", u"Filtrar aplicaciones"},
+    {u"ui.file_dialog.all_files", u"Todos los archivos (*)"},
     {u"ui.file_dialog.folder", u"Carpeta"},
     {u"ui.file_dialog.not_replaceable", u"«{name}» no es un archivo que se pueda reemplazar. Elige otro nombre."},
     {u"ui.file_dialog.folder_refuses", u"No se puede guardar nada en «{folder}». Elige otra carpeta."},

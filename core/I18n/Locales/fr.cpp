@@ -520,6 +520,7 @@ constexpr TextEntry kFrTexts[] = {
     {u"ui.file_dialog.yes", u"Oui"},
     {u"ui.file_dialog.no", u"Non"},
     {u"ui.file_dialog.filter_applications", u"Filtrer les applications"},
+    {u"ui.file_dialog.all_files", u"Tous les fichiers (*)"},
     {u"ui.file_dialog.folder", u"Dossier"},
     {u"ui.file_dialog.not_replaceable",
      u"« {name} » n’est pas un fichier qui peut être remplacé. Choisissez un autre nom."},

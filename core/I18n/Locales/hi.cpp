@@ -460,6 +460,7 @@ constexpr TextEntry kHiTexts[] = {
     {u"ui.file_dialog.yes", u"हाँ"},
     {u"ui.file_dialog.no", u"नहीं"},
     {u"ui.file_dialog.filter_applications", u"ऐप्स फ़िल्टर करें"},
+    {u"ui.file_dialog.all_files", u"सभी फ़ाइलें (*)"},
     {u"ui.file_dialog.folder", u"फ़ोल्डर"},
     {u"ui.file_dialog.not_replaceable", u"“{name}” ऐसी फ़ाइल नहीं है जिसे बदला जा सके। कोई दूसरा नाम चुनें।"},
     {u"ui.file_dialog.folder_refuses", u"“{folder}” में कुछ भी सहेजा नहीं जा सकता। कोई दूसरा फ़ोल्डर चुनें।"},

@@ -469,6 +469,7 @@ constexpr TextEntry kIdTexts[] = {
     {u"ui.file_dialog.yes", u"Ya"},
     {u"ui.file_dialog.no", u"Tidak"},
     {u"ui.file_dialog.filter_applications", u"Saring aplikasi"},
+    {u"ui.file_dialog.all_files", u"Semua berkas (*)"},
     {u"ui.file_dialog.folder", u"Folder"},
     {u"ui.file_dialog.not_replaceable", u"“{name}” bukan berkas yang dapat diganti. Pilih nama lain."},
     {u"ui.file_dialog.folder_refuses", u"Tidak ada yang dapat disimpan di “{folder}”. Pilih folder lain."},

@@ -508,6 +508,7 @@ constexpr TextEntry kItTexts[] = {
     {u"ui.file_dialog.yes", u"Sì"},
     {u"ui.file_dialog.no", u"No"},
     {u"ui.file_dialog.filter_applications", u"Filtra applicazioni"},
+    {u"ui.file_dialog.all_files", u"Tutti i file (*)"},
     {u"ui.file_dialog.folder", u"Cartella"},
     {u"ui.file_dialog.not_replaceable", u"«{name}» non è un file che si possa sostituire. Scegli un altro nome."},
     {u"ui.file_dialog.folder_refuses", u"Non è possibile salvare nulla in «{folder}». Scegli un’altra cartella."},

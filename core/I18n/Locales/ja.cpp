@@ -462,6 +462,7 @@ constexpr TextEntry kJaTexts[] = {
     {u"ui.file_dialog.yes", u"はい"},
     {u"ui.file_dialog.no", u"いいえ"},
     {u"ui.file_dialog.filter_applications", u"アプリを絞り込む"},
+    {u"ui.file_dialog.all_files", u"すべてのファイル (*)"},
     {u"ui.file_dialog.folder", u"フォルダ"},
     {u"ui.file_dialog.not_replaceable",
      u"「{name}」は置き換えられるファイルではありません。別の名前を選んでください。"},

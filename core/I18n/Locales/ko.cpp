@@ -454,6 +454,7 @@ constexpr TextEntry kKoTexts[] = {
     {u"ui.file_dialog.yes", u"예"},
     {u"ui.file_dialog.no", u"아니요"},
     {u"ui.file_dialog.filter_applications", u"앱 필터"},
+    {u"ui.file_dialog.all_files", u"모든 파일 (*)"},
     {u"ui.file_dialog.folder", u"폴더"},
     {u"ui.file_dialog.not_replaceable", u"“{name}”은(는) 대체할 수 있는 파일이 아닙니다. 다른 이름을 선택하세요."},
     {u"ui.file_dialog.folder_refuses", u"“{folder}”에는 저장할 수 없습니다. 다른 폴더를 선택하세요."},

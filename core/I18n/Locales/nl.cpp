@@ -487,6 +487,7 @@ constexpr TextEntry kNlTexts[] = {
     {u"ui.file_dialog.yes", u"Ja"},
     {u"ui.file_dialog.no", u"Nee"},
     {u"ui.file_dialog.filter_applications", u"Apps filteren"},
+    {u"ui.file_dialog.all_files", u"Alle bestanden (*)"},
     {u"ui.file_dialog.folder", u"Map"},
     {u"ui.file_dialog.not_replaceable", u"‘{name}’ is geen bestand dat kan worden vervangen. Kies een andere naam."},
     {u"ui.file_dialog.folder_refuses", u"In ‘{folder}’ kan niets worden bewaard. Kies een andere map."},

@@ -510,6 +510,7 @@ constexpr TextEntry kPlTexts[] = {
     {u"ui.file_dialog.yes", u"Tak"},
     {u"ui.file_dialog.no", u"Nie"},
     {u"ui.file_dialog.filter_applications", u"Filtruj aplikacje"},
+    {u"ui.file_dialog.all_files", u"Wszystkie pliki (*)"},
     {u"ui.file_dialog.folder", u"Folder"},
     {u"ui.file_dialog.not_replaceable", u"„{name}” nie jest plikiem, który można zastąpić. Wybierz inną nazwę."},
     {u"ui.file_dialog.folder_refuses", u"W „{folder}” nie można niczego zapisać. Wybierz inny folder."},

@@ -501,6 +501,7 @@ constexpr TextEntry kPtTexts[] = {
     {u"ui.file_dialog.yes", u"Sim"},
     {u"ui.file_dialog.no", u"Não"},
     {u"ui.file_dialog.filter_applications", u"Filtrar aplicativos"},
+    {u"ui.file_dialog.all_files", u"Todos os arquivos (*)"},
     {u"ui.file_dialog.folder", u"Pasta"},
     {u"ui.file_dialog.not_replaceable", u"“{name}” não é um arquivo que possa ser substituído. Escolha outro nome."},
     {u"ui.file_dialog.folder_refuses", u"Não é possível salvar nada em “{folder}”. Escolha outra pasta."},

@@ -508,6 +508,7 @@ constexpr TextEntry kRuTexts[] = {
     {u"ui.file_dialog.yes", u"Да"},
     {u"ui.file_dialog.no", u"Нет"},
     {u"ui.file_dialog.filter_applications", u"Фильтр приложений"},
+    {u"ui.file_dialog.all_files", u"Все файлы (*)"},
     {u"ui.file_dialog.folder", u"Папка"},
     {u"ui.file_dialog.not_replaceable", u"«{name}» — это не файл, который можно заменить. Выберите другое имя."},
     {u"ui.file_dialog.folder_refuses", u"В «{folder}» ничего нельзя сохранить. Выберите другую папку."},

@@ -475,6 +475,7 @@ constexpr TextEntry kSvTexts[] = {
     {u"ui.file_dialog.yes", u"Ja"},
     {u"ui.file_dialog.no", u"Nej"},
     {u"ui.file_dialog.filter_applications", u"Filtrera program"},
+    {u"ui.file_dialog.all_files", u"Alla filer (*)"},
     {u"ui.file_dialog.folder", u"Mapp"},
     {u"ui.file_dialog.not_replaceable", u"”{name}” är ingen fil som kan ersättas. Välj ett annat namn."},
     {u"ui.file_dialog.folder_refuses", u"Ingenting kan sparas i ”{folder}”. Välj en annan mapp."},

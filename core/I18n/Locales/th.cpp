@@ -442,6 +442,7 @@ constexpr TextEntry kThTexts[] = {
     {u"ui.file_dialog.yes", u"ใช่"},
     {u"ui.file_dialog.no", u"ไม่"},
     {u"ui.file_dialog.filter_applications", u"กรองแอป"},
+    {u"ui.file_dialog.all_files", u"ไฟล์ทั้งหมด (*)"},
     {u"ui.file_dialog.folder", u"โฟลเดอร์"},
     {u"ui.file_dialog.not_replaceable", u"“{name}” ไม่ใช่ไฟล์ที่แทนที่ได้ โปรดเลือกชื่ออื่น"},
     {u"ui.file_dialog.folder_refuses", u"ไม่สามารถบันทึกสิ่งใดลงใน “{folder}” ได้ โปรดเลือกโฟลเดอร์อื่น"},

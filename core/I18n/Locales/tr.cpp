@@ -485,6 +485,7 @@ constexpr TextEntry kTrTexts[] = {
     {u"ui.file_dialog.yes", u"Evet"},
     {u"ui.file_dialog.no", u"Hayır"},
     {u"ui.file_dialog.filter_applications", u"Uygulamaları süz"},
+    {u"ui.file_dialog.all_files", u"Tüm dosyalar (*)"},
     {u"ui.file_dialog.folder", u"Klasör"},
     {u"ui.file_dialog.not_replaceable", u"“{name}” değiştirilebilecek bir dosya değil. Başka bir ad seçin."},
     {u"ui.file_dialog.folder_refuses", u"“{folder}” içine hiçbir şey kaydedilemez. Başka bir klasör seçin."},

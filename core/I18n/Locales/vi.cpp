@@ -458,6 +458,7 @@ constexpr TextEntry kViTexts[] = {
     {u"ui.file_dialog.yes", u"Có"},
     {u"ui.file_dialog.no", u"Không"},
     {u"ui.file_dialog.filter_applications", u"Lọc ứng dụng"},
+    {u"ui.file_dialog.all_files", u"Tất cả tệp (*)"},
     {u"ui.file_dialog.folder", u"Thư mục"},
     {u"ui.file_dialog.not_replaceable", u"“{name}” không phải là tệp có thể thay thế. Hãy chọn tên khác."},
     {u"ui.file_dialog.folder_refuses", u"Không thể lưu gì vào “{folder}”. Hãy chọn thư mục khác."},

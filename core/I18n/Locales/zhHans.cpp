@@ -434,6 +434,7 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"ui.file_dialog.yes", u"是"},
     {u"ui.file_dialog.no", u"否"},
     {u"ui.file_dialog.filter_applications", u"筛选应用"},
+    {u"ui.file_dialog.all_files", u"所有文件 (*)"},
     {u"ui.file_dialog.folder", u"文件夹"},
     {u"ui.file_dialog.not_replaceable", u"“{name}”不是可替换的文件。请选择其他名称。"},
     {u"ui.file_dialog.folder_refuses", u"无法在“{folder}”中保存任何内容。请选择其他文件夹。"},

@@ -435,6 +435,7 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"ui.file_dialog.yes", u"是"},
     {u"ui.file_dialog.no", u"否"},
     {u"ui.file_dialog.filter_applications", u"篩選應用程式"},
+    {u"ui.file_dialog.all_files", u"所有檔案 (*)"},
     {u"ui.file_dialog.folder", u"資料夾"},
     {u"ui.file_dialog.not_replaceable", u"「{name}」不是可取代的檔案。請選擇其他名稱。"},
     {u"ui.file_dialog.folder_refuses", u"無法在「{folder}」中儲存任何內容。請選擇其他資料夾。"},

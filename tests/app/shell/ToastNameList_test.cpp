@@ -49,8 +49,9 @@ TEST(ToastNameList, NamesTheFirstOnesWholeAndCountsTheRest)
             c.names, texts, [](const QString& list) { return QStringLiteral("Not opened: ") + list; });
         SCOPED_TRACE(rawValue(c.language).toStdString() + ": " + message.toStdString());
         EXPECT_TRUE(test::shownWhole(message));
-        if (!c.expected.isEmpty())
+        if (!c.expected.isEmpty()) {
             EXPECT_EQ(withoutIsolates(message), c.expected);
+        }
         // The first name leads, shortened in its middle only when it alone is too long.
         const QString& first = c.names.constFirst();
         EXPECT_TRUE(withoutIsolates(message).contains(QStringLiteral("Not opened: ") + first.left(20)));
@@ -60,7 +61,8 @@ TEST(ToastNameList, NamesTheFirstOnesWholeAndCountsTheRest)
             EXPECT_FALSE(message.contains(c.names.constLast())) << "not every name fits";
         }
         // In a right-to-left language each name keeps its own direction.
-        if (texts.isRTL())
+        if (texts.isRTL()) {
             EXPECT_TRUE(message.contains(QChar(0x2068) + first + QChar(0x2069)));
+        }
     }
 }

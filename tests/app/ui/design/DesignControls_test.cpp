@@ -1,4 +1,7 @@
 #include "app/App/HotkeyRecorderButton.hpp"
+#include "app/Modules/KeepAwake/KeepAwakePresetChip.hpp"
+#include "app/UI/ControlCenter/CompactActionTile.hpp"
+#include "app/UI/ControlCenter/QuickControlTile.hpp"
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "app/UI/DesignSystem/HoverRowButton.hpp"
 #include "app/UI/DesignSystem/KeyboardFocusRing.hpp"
@@ -121,6 +124,23 @@ TEST(KeyboardFocusRing, EveryControlTabReachesShowsARingAClickDoesNot)
              auto* row = new HoverRowButton(p);
              row->setMinimumSize(120, 24);
              return row;
+         }},
+        {"chosen preset chip",
+         [](QWidget* p) {
+             auto* chip = new KeepAwakePresetChip(QStringLiteral("1 h"), p);
+             chip->setSelected(true);
+             return chip;
+         }},
+        {"control centre tile that is on",
+         [](QWidget* p) {
+             return new QuickControlTile({ModuleID::keepawake, QStringLiteral("Keep Awake"), QStringLiteral("On"),
+                                          QStringLiteral("cup.and.saucer.fill"), true},
+                                         p);
+         }},
+        {"control centre action tile",
+         [](QWidget* p) {
+             return new CompactActionTile(
+                 {ModuleID::screenshot, QStringLiteral("Capture"), {}, QStringLiteral("camera.viewfinder"), false}, p);
          }},
     };
     QPalette dark = QApplication::palette();
