@@ -220,12 +220,7 @@ TEST(StartUp, ASecondStartThatCannotReachTheRunningOneSaysWhyAndEndsWithStatusOn
         }
         for (const QString& started : {launcher, program}) {
             SCOPED_TRACE(QFileInfo(started).fileName().toStdString());
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("HOME"), home + "/home");
-            env.insert(QStringLiteral("XDG_DATA_HOME"), home + "/data");
-            env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + "/config");
-            env.insert(QStringLiteral("TMPDIR"), home + "/tmp");
-            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + "/runtime");
+            QProcessEnvironment env = programEnvironment(home);
             runtime(c.firstRuntime, env);
             runtime(c.secondRuntime, env);
             speaking(c.language)(env);
