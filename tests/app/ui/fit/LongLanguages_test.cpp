@@ -36,6 +36,7 @@
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselOverlayView.hpp"
 #include "app/Modules/Tessel/TesselSettingsView.hpp"
+#include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
 #include "app/ui/fit/WidgetFit.hpp"
@@ -626,6 +627,16 @@ const std::vector<Surface>& surfaces()
                                  return QMap<QString, QString>{{QStringLiteral("name"), QStringLiteral("Studio")},
                                                                {QStringLiteral("entries"), QStringLiteral("firefox")}};
                              }));
+        // Six entries of a profile that did not open, as the launch's toast names them.
+        list.push_back({"toastWorkspaceSeveralNotOpened", [](Desk& desk) {
+                            QStringList entries;
+                            for (int i = 1; i <= 6; ++i)
+                                entries << QStringLiteral("org.example.ApplicationNumber%1").arg(i);
+                            const LocalizationManager& texts = desk.coordinator->localization();
+                            desk.coordinator->toastManager().showMessage(
+                                WorkspacesModuleRuntime::notOpenedMessage(entries, QStringLiteral("Studio"), true, texts),
+                                QStringLiteral("exclamationmark.triangle"), true, 600);
+                        }});
         list.push_back({"fileShelfWithFiles", [](Desk& desk) { aFilledShelf(desk); }});
         list.push_back({"fileShelfPreview",
                         [](Desk& desk) {
