@@ -873,6 +873,7 @@ constexpr TextEntry kArTexts[] = {
     {u"module.clipboard.panel.empty_title", u"سجل الحافظة فارغ"},
     {u"module.clipboard.panel.empty_detail", u"انسخ نصوصًا أو صورًا أو ملفات أو ألوانًا ست عشرية لبناء سجل قابل للبحث."},
     {u"module.clipboard.panel.search_placeholder", u"ابحث في سجل الحافظة…"},
+    {u"module.clipboard.panel.searching", u"جارٍ البحث…"},
     {u"module.clipboard.panel.clear_search", u"مسح"},
     {u"module.clipboard.panel.hint_paste", u"{keys} لصق"},
     {u"module.clipboard.panel.hint_plain", u"{keys} نص عادي"},

@@ -812,6 +812,7 @@ constexpr TextEntry kDeTexts[] = {
     {u"module.clipboard.panel.empty_detail",
      u"Kopieren Sie Text, Bilder, Dateien oder Hex-Farben, um einen durchsuchbaren Verlauf aufzubauen."},
     {u"module.clipboard.panel.search_placeholder", u"Zwischenablage-Verlauf durchsuchen …"},
+    {u"module.clipboard.panel.searching", u"Suche läuft …"},
     {u"module.clipboard.panel.clear_search", u"Löschen"},
     {u"module.clipboard.panel.hint_paste", u"{keys} Einsetzen"},
     {u"module.clipboard.panel.hint_plain", u"{keys} Reiner Text"},

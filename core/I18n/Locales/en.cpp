@@ -772,6 +772,7 @@ constexpr TextEntry kEnTexts[] = {
     {u"module.clipboard.panel.empty_detail",
      u"Copy text, images, files, or hex colors to build your searchable history."},
     {u"module.clipboard.panel.search_placeholder", u"Search clipboard history..."},
+    {u"module.clipboard.panel.searching", u"Searching…"},
     {u"module.clipboard.panel.clear_search", u"Clear"},
     {u"module.clipboard.panel.hint_paste", u"{keys} Paste"},
     {u"module.clipboard.panel.hint_plain", u"{keys} Plain Text"},

@@ -834,6 +834,7 @@ constexpr TextEntry kEsTexts[] = {
     {u"module.clipboard.panel.empty_detail",
      u"Copia texto, imágenes, archivos o colores hexadecimales para crear un historial que puedas buscar."},
     {u"module.clipboard.panel.search_placeholder", u"Buscar en el historial del portapapeles…"},
+    {u"module.clipboard.panel.searching", u"Buscando…"},
     {u"module.clipboard.panel.clear_search", u"Borrar"},
     {u"module.clipboard.panel.hint_paste", u"{keys} Pegar"},
     {u"module.clipboard.panel.hint_plain", u"{keys} Texto sin formato"},

@@ -850,6 +850,7 @@ constexpr TextEntry kFrTexts[] = {
      u"Copiez du texte, des images, des fichiers ou des couleurs hexadécimales pour constituer un historique "
      u"consultable."},
     {u"module.clipboard.panel.search_placeholder", u"Rechercher dans l’historique du presse-papiers…"},
+    {u"module.clipboard.panel.searching", u"Recherche en cours…"},
     {u"module.clipboard.panel.clear_search", u"Effacer"},
     {u"module.clipboard.panel.hint_paste", u"{keys} Coller"},
     {u"module.clipboard.panel.hint_plain", u"{keys} Texte brut"},

@@ -757,6 +757,7 @@ constexpr TextEntry kHiTexts[] = {
     {u"module.clipboard.panel.empty_title", u"क्लिपबोर्ड इतिहास खाली है"},
     {u"module.clipboard.panel.empty_detail", u"खोजने योग्य इतिहास बनाने के लिए टेक्स्ट, छवियाँ, फ़ाइलें या हेक्स रंग कॉपी करें।"},
     {u"module.clipboard.panel.search_placeholder", u"क्लिपबोर्ड इतिहास खोजें…"},
+    {u"module.clipboard.panel.searching", u"खोज जारी है…"},
     {u"module.clipboard.panel.clear_search", u"साफ़ करें"},
     {u"module.clipboard.panel.hint_paste", u"{keys} पेस्ट करें"},
     {u"module.clipboard.panel.hint_plain", u"{keys} सादा टेक्स्ट"},

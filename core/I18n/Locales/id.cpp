@@ -762,6 +762,7 @@ constexpr TextEntry kIdTexts[] = {
     {u"module.clipboard.panel.empty_detail",
      u"Salin teks, gambar, file, atau warna heksa untuk membangun riwayat yang dapat dicari."},
     {u"module.clipboard.panel.search_placeholder", u"Cari riwayat papan klip…"},
+    {u"module.clipboard.panel.searching", u"Mencari…"},
     {u"module.clipboard.panel.clear_search", u"Hapus"},
     {u"module.clipboard.panel.hint_paste", u"{keys} Tempel"},
     {u"module.clipboard.panel.hint_plain", u"{keys} Teks Biasa"},

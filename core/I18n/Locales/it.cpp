@@ -833,6 +833,7 @@ constexpr TextEntry kItTexts[] = {
     {u"module.clipboard.panel.empty_detail",
      u"Copia testo, immagini, file o colori esadecimali per creare una cronologia ricercabile."},
     {u"module.clipboard.panel.search_placeholder", u"Cerca nella cronologia appunti…"},
+    {u"module.clipboard.panel.searching", u"Ricerca in corso…"},
     {u"module.clipboard.panel.clear_search", u"Cancella"},
     {u"module.clipboard.panel.hint_paste", u"{keys} Incolla"},
     {u"module.clipboard.panel.hint_plain", u"{keys} Testo semplice"},

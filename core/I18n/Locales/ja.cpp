@@ -756,6 +756,7 @@ constexpr TextEntry kJaTexts[] = {
     {u"module.clipboard.panel.empty_detail",
      u"テキスト、画像、ファイル、16 進カラーをコピーすると、検索できる履歴がたまります。"},
     {u"module.clipboard.panel.search_placeholder", u"クリップボード履歴を検索…"},
+    {u"module.clipboard.panel.searching", u"検索しています…"},
     {u"module.clipboard.panel.clear_search", u"消去"},
     {u"module.clipboard.panel.hint_paste", u"{keys} ペースト"},
     {u"module.clipboard.panel.hint_plain", u"{keys} プレーンテキスト"},

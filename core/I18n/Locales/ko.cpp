@@ -742,6 +742,7 @@ constexpr TextEntry kKoTexts[] = {
     {u"module.clipboard.panel.empty_detail",
      u"텍스트, 이미지, 파일 또는 16진수 색상을 복사하면 검색 가능한 기록이 쌓입니다."},
     {u"module.clipboard.panel.search_placeholder", u"클립보드 기록 검색…"},
+    {u"module.clipboard.panel.searching", u"검색 중…"},
     {u"module.clipboard.panel.clear_search", u"지우기"},
     {u"module.clipboard.panel.hint_paste", u"{keys} 붙여넣기"},
     {u"module.clipboard.panel.hint_plain", u"{keys} 일반 텍스트"},

@@ -792,6 +792,7 @@ constexpr TextEntry kNlTexts[] = {
     {u"module.clipboard.panel.empty_detail",
      u"Kopieer tekst, afbeeldingen, bestanden of hexkleuren om een doorzoekbare geschiedenis op te bouwen."},
     {u"module.clipboard.panel.search_placeholder", u"Klembordgeschiedenis doorzoeken…"},
+    {u"module.clipboard.panel.searching", u"Bezig met zoeken…"},
     {u"module.clipboard.panel.clear_search", u"Wissen"},
     {u"module.clipboard.panel.hint_paste", u"{keys} Plakken"},
     {u"module.clipboard.panel.hint_plain", u"{keys} Platte tekst"},

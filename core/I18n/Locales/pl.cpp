@@ -848,6 +848,7 @@ constexpr TextEntry kPlTexts[] = {
     {u"module.clipboard.panel.empty_detail",
      u"Kopiuj tekst, obrazy, pliki lub kolory szesnastkowe, aby zbudować przeszukiwalną historię."},
     {u"module.clipboard.panel.search_placeholder", u"Szukaj w historii schowka…"},
+    {u"module.clipboard.panel.searching", u"Wyszukiwanie…"},
     {u"module.clipboard.panel.clear_search", u"Wyczyść"},
     {u"module.clipboard.panel.hint_paste", u"{keys} Wklej"},
     {u"module.clipboard.panel.hint_plain", u"{keys} Zwykły tekst"},

@@ -826,6 +826,7 @@ constexpr TextEntry kPtTexts[] = {
     {u"module.clipboard.panel.empty_detail",
      u"Copie texto, imagens, arquivos ou cores hexadecimais para criar um histórico pesquisável."},
     {u"module.clipboard.panel.search_placeholder", u"Pesquisar no histórico da área de transferência…"},
+    {u"module.clipboard.panel.searching", u"Pesquisando…"},
     {u"module.clipboard.panel.clear_search", u"Limpar"},
     {u"module.clipboard.panel.hint_paste", u"{keys} Colar"},
     {u"module.clipboard.panel.hint_plain", u"{keys} Texto simples"},

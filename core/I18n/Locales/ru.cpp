@@ -844,6 +844,7 @@ constexpr TextEntry kRuTexts[] = {
     {u"module.clipboard.panel.empty_detail",
      u"Копируйте текст, изображения, файлы или цвета в HEX, чтобы собрать историю с поиском."},
     {u"module.clipboard.panel.search_placeholder", u"Поиск в истории буфера обмена…"},
+    {u"module.clipboard.panel.searching", u"Идёт поиск…"},
     {u"module.clipboard.panel.clear_search", u"Очистить"},
     {u"module.clipboard.panel.hint_paste", u"{keys} Вставить"},
     {u"module.clipboard.panel.hint_plain", u"{keys} Простой текст"},

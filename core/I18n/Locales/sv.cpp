@@ -777,6 +777,7 @@ constexpr TextEntry kSvTexts[] = {
     {u"module.clipboard.panel.empty_detail",
      u"Kopiera text, bilder, filer eller hexfärger för att bygga en sökbar historik."},
     {u"module.clipboard.panel.search_placeholder", u"Sök i urklippshistoriken …"},
+    {u"module.clipboard.panel.searching", u"Söker …"},
     {u"module.clipboard.panel.clear_search", u"Rensa"},
     {u"module.clipboard.panel.hint_paste", u"{keys} Klistra in"},
     {u"module.clipboard.panel.hint_plain", u"{keys} Oformaterad text"},

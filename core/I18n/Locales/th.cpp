@@ -725,6 +725,7 @@ constexpr TextEntry kThTexts[] = {
     {u"module.clipboard.panel.empty_title", u"ประวัติคลิปบอร์ดว่างเปล่า"},
     {u"module.clipboard.panel.empty_detail", u"คัดลอกข้อความ ภาพ ไฟล์ หรือสีแบบเลขฐานสิบหก เพื่อสร้างประวัติที่ค้นหาได้"},
     {u"module.clipboard.panel.search_placeholder", u"ค้นหาประวัติคลิปบอร์ด…"},
+    {u"module.clipboard.panel.searching", u"กำลังค้นหา…"},
     {u"module.clipboard.panel.clear_search", u"ล้าง"},
     {u"module.clipboard.panel.hint_paste", u"{keys} วาง"},
     {u"module.clipboard.panel.hint_plain", u"{keys} ข้อความธรรมดา"},

@@ -795,6 +795,7 @@ constexpr TextEntry kTrTexts[] = {
     {u"module.clipboard.panel.empty_detail",
      u"Aranabilir bir geçmiş oluşturmak için metin, görüntü, dosya veya onaltılık renk kopyalayın."},
     {u"module.clipboard.panel.search_placeholder", u"Pano geçmişinde ara…"},
+    {u"module.clipboard.panel.searching", u"Aranıyor…"},
     {u"module.clipboard.panel.clear_search", u"Temizle"},
     {u"module.clipboard.panel.hint_paste", u"{keys} Yapıştır"},
     {u"module.clipboard.panel.hint_plain", u"{keys} Düz Metin"},

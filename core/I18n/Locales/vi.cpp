@@ -749,6 +749,7 @@ constexpr TextEntry kViTexts[] = {
     {u"module.clipboard.panel.empty_detail",
      u"Sao chép văn bản, ảnh, tệp hoặc mã màu hex để tạo lịch sử có thể tìm kiếm."},
     {u"module.clipboard.panel.search_placeholder", u"Tìm trong lịch sử bộ nhớ tạm…"},
+    {u"module.clipboard.panel.searching", u"Đang tìm…"},
     {u"module.clipboard.panel.clear_search", u"Xóa"},
     {u"module.clipboard.panel.hint_paste", u"{keys} Dán"},
     {u"module.clipboard.panel.hint_plain", u"{keys} Văn bản thuần"},

@@ -715,6 +715,7 @@ constexpr TextEntry kZhHansTexts[] = {
     {u"module.clipboard.panel.empty_title", u"剪贴板历史为空"},
     {u"module.clipboard.panel.empty_detail", u"拷贝文本、图像、文件或十六进制颜色，建立可搜索的历史。"},
     {u"module.clipboard.panel.search_placeholder", u"搜索剪贴板历史…"},
+    {u"module.clipboard.panel.searching", u"正在搜索…"},
     {u"module.clipboard.panel.clear_search", u"清除"},
     {u"module.clipboard.panel.hint_paste", u"{keys} 粘贴"},
     {u"module.clipboard.panel.hint_plain", u"{keys} 纯文本"},

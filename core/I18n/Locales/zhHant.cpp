@@ -716,6 +716,7 @@ constexpr TextEntry kZhHantTexts[] = {
     {u"module.clipboard.panel.empty_title", u"剪貼簿紀錄是空的"},
     {u"module.clipboard.panel.empty_detail", u"拷貝文字、影像、檔案或十六進位顏色，建立可搜尋的紀錄。"},
     {u"module.clipboard.panel.search_placeholder", u"搜尋剪貼簿紀錄…"},
+    {u"module.clipboard.panel.searching", u"正在搜尋…"},
     {u"module.clipboard.panel.clear_search", u"清除"},
     {u"module.clipboard.panel.hint_paste", u"{keys} 貼上"},
     {u"module.clipboard.panel.hint_plain", u"{keys} 純文字"},
