@@ -12,6 +12,7 @@
 #include "app/App/StubModuleRuntime.hpp"
 #include "app/App/TargetAppTracker.hpp"
 #include "app/App/TextFieldReadingEdge.hpp"
+#include "app/App/ToastNameList.hpp"
 #include "app/App/UnsavedChangesBox.hpp"
 #include "app/App/WindowTiler.hpp"
 #include "core/Brand/AppBrand.hpp"
@@ -320,9 +321,11 @@ void AppCoordinator::showHotkeyReport(const std::vector<std::pair<ModuleID, QStr
         QStringList named;
         for (const auto& [id, shortcut] : failures)
             named << moduleTitle(id) + QStringLiteral(" (") + ShortcutText::forDisplay(shortcut) + u')';
-        toastManager_->showMessage(localization_->string(QStringLiteral("ui.hotkey.conflicts_toast"),
-                                                         {{QStringLiteral("list"), named.join(QStringLiteral(", "))}}),
-                                   QStringLiteral("exclamationmark.triangle"), true, kHotkeyConflictsToastSeconds);
+        const QString message = ToastNameList::message(named, *localization_, [this](const QString& list) {
+            return localization_->string(QStringLiteral("ui.hotkey.conflicts_toast"), {{QStringLiteral("list"), list}});
+        });
+        toastManager_->showMessage(message, QStringLiteral("exclamationmark.triangle"), true,
+                                   kHotkeyConflictsToastSeconds);
     }
 }
 
