@@ -3,6 +3,7 @@
 #include "core/Storage/AtomicFile.hpp"
 #include "core/Storage/JsonReader.hpp"
 #include "core/Storage/JsonWriter.hpp"
+#include "core/Storage/SetAside.hpp"
 
 #include <QFile>
 #include <limits>
@@ -44,9 +45,8 @@ QList<HiddenTrayIcon> HiddenTrayIconRecord::load() const
     try {
         return decode(bytes);
     } catch (const JsonDecodeError&) {
-        // Kept for a look, never read again as a record.
-        QFile::remove(path_ + QStringLiteral(".corrupt"));
-        QFile::rename(path_, path_ + QStringLiteral(".corrupt"));
+        // Kept for a look, never read again as a record, beside any kept before.
+        (void)SetAside::move(path_);
         return {};
     }
 }
@@ -57,7 +57,7 @@ std::optional<QString> HiddenTrayIconRecord::save(const QList<HiddenTrayIcon>& i
     for (const HiddenTrayIcon& icon : icons)
         list.push_back({{"window", icon.window}, {"class", json::fromString(icon.windowClass)}});
     if (auto failure = AtomicFile::write(path_, JsonWriter::pretty(json::Json{{"icons", list}})))
-        return failure;
+        return failure->text;
     QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return std::nullopt;
 }

@@ -2,18 +2,21 @@
 
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/KeyboardFocusInView.hpp"
+#include "app/App/NoRoomNotice.hpp"
 #include "app/App/PermissionExplanationBox.hpp"
 #include "app/App/PermissionManager.hpp"
 #include "app/App/QtTranslations.hpp"
+#include "app/App/SaveFailureNotice.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/App/StorageProblemNotice.hpp"
 #include "app/App/StubModuleRuntime.hpp"
 #include "app/App/TargetAppTracker.hpp"
-#include "core/Engines/ApplicationNames.hpp"
 #include "app/App/TextFieldReadingEdge.hpp"
 #include "app/App/ToastNameList.hpp"
+#include "app/App/UnsavedChangesBox.hpp"
 #include "app/App/WindowTiler.hpp"
 #include "core/Brand/AppBrand.hpp"
+#include "core/Engines/ApplicationNames.hpp"
 #include "core/Engines/MathCurrencyEngine.hpp"
 #include "core/Engines/ShortcutText.hpp"
 #include "core/Modules/ModuleCatalog.hpp"
@@ -367,7 +370,10 @@ void AppCoordinator::setModuleEnabled(bool enabled, ModuleID id)
 {
     if (!moduleRegistry_->isAvailable(id))
         return;
-    moduleRegistry_->setEnabled(enabled, id);
+    if (!moduleRegistry_->setEnabled(enabled, id)) {
+        noteNoRoomForSettings();
+        return;
+    }
     ModuleRuntimeProtocol& rt = runtime(id);
     if (!enabled) {
         if (rt.isRunning())
@@ -383,7 +389,10 @@ void AppCoordinator::setModuleEnabled(bool enabled, ModuleID id)
 
 void AppCoordinator::enableAllAvailableModules()
 {
-    moduleRegistry_->enableAll();
+    if (!moduleRegistry_->enableAll()) {
+        noteNoRoomForSettings();
+        return;
+    }
     startEnabledModules();
     refreshControlCenterData();
 }
@@ -428,6 +437,10 @@ void AppCoordinator::shutdownAllModules()
     // handed to the files' writer, their last edits included, is on disk before the end.
     storage_->endExports();
     storage_->flushSaves();
+    // What the disk still refuses ends with the program: the log says which file and why.
+    for (const StorageError& unsaved : storage_->unsavedChanges())
+        qWarning().noquote() << QStringLiteral("Quillmoor ends with a change to %1 not saved - %2")
+                                    .arg(unsaved.filename, unsaved.description);
 }
 
 // ---------------------------------------------------------------- actions
@@ -459,7 +472,20 @@ void AppCoordinator::completeOnboarding()
     setShowingOnboarding(false);
 }
 
-void AppCoordinator::quit() { emit quitRequested(); }
+void AppCoordinator::quit()
+{
+    const std::vector<StorageError> unsaved = storage_->unsavedChanges();
+    if (unsaved.empty()) {
+        emit quitRequested();
+        return;
+    }
+    // Said before it is lost: the user may make room and let the writer save it first.
+    QPointer<AppCoordinator> self(this);
+    UnsavedChangesBox::ask(unsaved, *localization_, [self] {
+        if (self)
+            emit self->quitRequested();
+    });
+}
 
 void AppCoordinator::copyToClipboard(const QString& text, bool showHUD)
 {
@@ -470,7 +496,11 @@ void AppCoordinator::copyToClipboard(const QString& text, bool showHUD)
 }
 
 // The language's own save goes into the record in effect.
-void AppCoordinator::setLanguage(AppLanguage language) { localization_->setLanguage(language, true); }
+void AppCoordinator::setLanguage(AppLanguage language)
+{
+    if (!localization_->setLanguage(language, true))
+        noteNoRoomForSettings();
+}
 
 SettingsInEffect::Change AppCoordinator::withEnabledModules(const std::function<void(AppSettings&)>& change) const
 {
@@ -481,20 +511,27 @@ SettingsInEffect::Change AppCoordinator::withEnabledModules(const std::function<
     };
 }
 
-void AppCoordinator::writeSettings(const std::function<void(AppSettings&)>& change)
+bool AppCoordinator::writeSettings(const std::function<void(AppSettings&)>& change)
 {
     // The record stays in effect for this run either way; a failure is shown by noteSave.
-    settings_->change(withEnabledModules(change));
+    if (settings_->change(withEnabledModules(change)))
+        return true;
+    noteNoRoomForSettings();
+    return false;
 }
 
 bool AppCoordinator::writeSettingsNow(const std::function<void(AppSettings&)>& change)
 {
-    return settings_->changeNow(withEnabledModules(change));
+    const SettingsInEffect::Change changed = withEnabledModules(change);
+    if (settings_->fits(changed))
+        return settings_->changeNow(changed);
+    noteNoRoomForSettings();
+    return false;
 }
 
-bool AppCoordinator::settingsFit(const std::function<void(AppSettings&)>& change)
+void AppCoordinator::noteNoRoomForSettings()
 {
-    return settings_->fits(change);
+    NoRoomNotice::show(*toastManager_, *localization_, PortableStorage::appSettingsFilename);
 }
 
 void AppCoordinator::noteSave(const PortableStorage::SaveOutcome& outcome)
@@ -502,8 +539,7 @@ void AppCoordinator::noteSave(const PortableStorage::SaveOutcome& outcome)
     // The writer tries a failed version again every few seconds: that says nothing new.
     if (!outcome.error || outcome.retry)
         return;
-    const QString message = localization_->string(QStringLiteral("ui.settings.change_kept_trying"),
-                                                  {{QStringLiteral("problem"), outcome.error->description}});
+    const QString message = SaveFailureNotice::message(*localization_, *outcome.error);
     // Still on screen, it already tells of this change.
     if (toastManager_->currentMessage() == message)
         return;
@@ -529,9 +565,15 @@ void AppCoordinator::applyAutostart(bool enabled)
 
 void AppCoordinator::setLaunchAtLogin(bool enabled)
 {
+    // Asked before the desktop's entry changes: one the record could not keep is not made.
+    if (!settings_->fits([enabled](AppSettings& settings) { settings.launchAtLogin = enabled; })) {
+        noteNoRoomForSettings();
+        emit launchAtLoginChanged(launchAtLogin_); // the switch shows what is in effect
+        return;
+    }
     applyAutostart(enabled);
     const bool actual = launchAtLogin_;
-    writeSettings([actual](AppSettings& settings) { settings.launchAtLogin = actual; });
+    (void)writeSettings([actual](AppSettings& settings) { settings.launchAtLogin = actual; });
 }
 
 QString AppCoordinator::backupsFolder() const { return QDir(storage_->baseURL()).filePath(QStringLiteral("Backups")); }
@@ -662,10 +704,16 @@ void AppCoordinator::updateModuleHotkey(ModuleID id, const std::optional<HotkeyD
 {
     // A cleared shortcut is kept as the empty text: without an entry the catalogue's
     // shortcut would come back at the next start and take its key from whoever has it.
-    writeSettings([&](AppSettings& settings) {
+    const bool taken = writeSettings([&](AppSettings& settings) {
         settings.hotkeys[rawValue(id)] = descriptor ? descriptor->displayString : QString();
     });
     ModuleRuntimeProtocol& rt = runtime(id);
+    if (!taken) {
+        // The shortcut in effect stays: registered again, as the recorder let go of it.
+        if (moduleRegistry_->isEnabled(id))
+            registerModuleHotkey(rt, false);
+        return;
+    }
     if (descriptor && moduleRegistry_->isEnabled(id))
         registerModuleHotkey(rt, false);
     else

@@ -136,7 +136,8 @@ public:
     void openOnboarding();
     void completeOnboarding();
     // Ends the program as SIGTERM does, whatever is open: the process entry hears
-    // `quitRequested` and stops every module on the way out.
+    // `quitRequested` and stops every module on the way out. While a change could not be
+    // saved, the user is asked first, and told which and why (UnsavedChangesBox).
     void quit();
     void copyToClipboard(const QString& text, bool showHUD) override;
     void setLanguage(AppLanguage language);
@@ -153,9 +154,8 @@ public:
     void updateModuleHotkey(ModuleID id, const std::optional<HotkeyDescriptor>& descriptor);
     // The module's name as the user reads it ("Quick Notes").
     QString moduleTitle(ModuleID id) const;
-    void writeSettings(const std::function<void(AppSettings&)>& change) override;
+    bool writeSettings(const std::function<void(AppSettings&)>& change) override;
     bool writeSettingsNow(const std::function<void(AppSettings&)>& change) override;
-    bool settingsFit(const std::function<void(AppSettings&)>& change) override;
 
     // --- observable state
     bool isShowingOnboarding() const { return isShowingOnboarding_; }
@@ -222,6 +222,8 @@ private:
     void setLaunchAtLoginState(bool enabled, std::optional<QString> error);
     // Tells of a change that could not be saved, unless the toast still does.
     void noteSave(const PortableStorage::SaveOutcome& outcome);
+    // Says that the settings file has no room for a change, which was not made.
+    void noteNoRoomForSettings();
     // `change`, and the enabled set the registry holds.
     SettingsInEffect::Change withEnabledModules(const std::function<void(AppSettings&)>& change) const;
     void storageProblemToastChanged();

@@ -3,6 +3,7 @@
 #include "core/Brand/AppBrand.hpp"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace qm {
 
@@ -13,8 +14,10 @@ std::optional<StorageProblem> clipboardHistoryNotice(const ClipboardDBResult<Cli
     if (!opened->setAsidePath)
         return std::nullopt;
     const QString aside = QFileInfo(*opened->setAsidePath).fileName();
-    const QString name = aside.endsWith(ClipboardDB::corruptSuffix) ? aside.chopped(ClipboardDB::corruptSuffix.size())
-                                                                     : AppBrand::clipboardDatabaseFilename;
+    // "<name>.corrupt", or "<name>.<n>.corrupt" beside earlier copies.
+    static const QRegularExpression copySuffix(QStringLiteral("(\\.[0-9]+)?\\.corrupt$"));
+    const QRegularExpressionMatch copy = copySuffix.match(aside);
+    const QString name = copy.hasMatch() ? aside.first(copy.capturedStart()) : AppBrand::clipboardDatabaseFilename;
     return StorageProblem::setAside(name, aside);
 }
 

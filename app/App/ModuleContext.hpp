@@ -75,14 +75,14 @@ public:
     virtual const AppSettings& cachedSettings() const = 0;
     // Lets `change` edit the record in effect, stamps it, keeps it in effect and hands it to
     // the file's writer (written beside the UI thread). A failed save keeps the change in
-    // effect, is tried again and tells the user.
-    virtual void writeSettings(const std::function<void(AppSettings&)>& change) = 0;
+    // effect, is tried again and tells the user. False when the settings file has no room
+    // for the change (SettingsInEffect::fits): nothing is changed and the toast says what to
+    // remove; the caller shows its control as the record in effect has it.
+    virtual bool writeSettings(const std::function<void(AppSettings&)>& change) = 0;
     // The same, written before it returns: for what may forget something else only once the
-    // file holds it (an old preference folded in at start). False when the save failed.
+    // file holds it (an old preference folded in at start). False when it had no room or
+    // the save failed.
     virtual bool writeSettingsNow(const std::function<void(AppSettings&)>& change) = 0;
-    // Whether the settings file has room for the record so changed (nothing is changed): a
-    // list of no set length asks before it grows. Costs what the change changes.
-    virtual bool settingsFit(const std::function<void(AppSettings&)>& change) = 0;
     // The module's stored shortcut text (also an empty one), else its catalogue default.
     virtual QString hotkeyDisplay(ModuleID id) const = 0;
 

@@ -14,7 +14,10 @@ constexpr double noRoomToastSeconds = 6.0;
 
 QString NoRoomNotice::message(const LocalizationManager& texts, const QString& filename)
 {
-    return texts.string(QStringLiteral("ui.storage.no_room"),
+    // The settings are a few hundred bytes but for the applications kept out of the
+    // clipboard history: what to remove is named, as the user could not tell it otherwise.
+    const bool settings = filename == PortableStorage::appSettingsFilename;
+    return texts.string(settings ? QStringLiteral("ui.storage.no_room_settings") : QStringLiteral("ui.storage.no_room"),
                         {{QStringLiteral("file"), texts.leftToRight(filename)},
                          {QStringLiteral("size"), PortableStorage::fileSizeLimitText(filename)}});
 }

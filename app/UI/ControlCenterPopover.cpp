@@ -100,11 +100,8 @@ ControlCenterPopover::ControlCenterPopover(AppCoordinator& coordinator, QWidget*
     invitation_ = new QuietEmptyState(
         QStringLiteral("square.grid.2x2"), {}, {}, QString(),
         [weak] {
-            if (!weak)
-                return;
-            weak->moduleRegistry().enableAll();
-            weak->startEnabledModules();
-            weak->refreshControlCenterData();
+            if (weak)
+                weak->enableAllAvailableModules();
         },
         this);
 

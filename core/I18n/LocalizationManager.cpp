@@ -68,16 +68,18 @@ void LocalizationManager::setCurrentLanguage(AppLanguage language)
     recomputeResolvedLanguage();
 }
 
-void LocalizationManager::setLanguage(AppLanguage language, bool persist)
+bool LocalizationManager::setLanguage(AppLanguage language, bool persist)
 {
+    const SettingsInEffect::Change choice = [language](AppSettings& settings) { settings.language = language; };
+    if (persist && m_settings && !m_settings->fits(choice))
+        return false;
     setCurrentLanguage(language);
     if (!persist || !m_settings)
-        return;
-    m_settings->change([language](AppSettings& settings) { settings.language = language; },
-                       [](const std::optional<StorageError>& error) {
-                           if (error)
-                               qCWarning(lcLocalization) << "language choice not saved:" << error->description;
-                       });
+        return true;
+    return m_settings->change(choice, [](const std::optional<StorageError>& error) {
+        if (error)
+            qCWarning(lcLocalization) << "language choice not saved:" << error->description;
+    });
 }
 
 QString LocalizationManager::string(const QString& key) const

@@ -66,8 +66,9 @@ public:
 
     // With persist and a settings record, also writes the choice into it, keeping every
     // other field. A failed save leaves the file as it was and the new language in force
-    // for this run.
-    void setLanguage(AppLanguage language, bool persist);
+    // for this run. False, the language as it was, when the settings file has no room for
+    // the choice.
+    bool setLanguage(AppLanguage language, bool persist);
 
     // Pure: any language but `system` is returned as is; `system` follows the tags.
     static AppLanguage resolve(AppLanguage language, const QStringList& preferredLanguages);

@@ -61,25 +61,42 @@ bool ModuleRegistry::isAvailable(ModuleID id) const { return availableIDs_.conta
 
 bool ModuleRegistry::isEnabled(ModuleID id) const { return isAvailable(id) && enabledModules_.contains(id); }
 
-void ModuleRegistry::setEnabled(bool enabled, ModuleID id)
+bool ModuleRegistry::setEnabled(bool enabled, ModuleID id)
 {
     if (!isAvailable(id))
-        return;
+        return true;
+    std::set<ModuleID> modules = enabledModules_;
     if (enabled)
-        enabledModules_.insert(id);
+        modules.insert(id);
     else
-        enabledModules_.erase(id);
+        modules.erase(id);
+    const bool fitting = fits(modules);
+    if (fitting)
+        enabledModules_ = std::move(modules);
     // A change in place notifies every time, whether or not the set really changed.
     emit enabledModulesChanged();
-    save();
+    if (fitting)
+        save();
+    return fitting;
 }
 
-void ModuleRegistry::toggle(ModuleID id) { setEnabled(!isAvailable(id) || !enabledModules_.contains(id), id); }
+bool ModuleRegistry::toggle(ModuleID id) { return setEnabled(!isAvailable(id) || !enabledModules_.contains(id), id); }
 
-void ModuleRegistry::enableAll()
+bool ModuleRegistry::enableAll()
 {
+    if (!fits(availableIDs_)) {
+        emit enabledModulesChanged();
+        return false;
+    }
     setEnabledModules(availableIDs_);
     save();
+    return true;
+}
+
+bool ModuleRegistry::fits(const std::set<ModuleID>& modules) const
+{
+    return settings_.fits(
+        [enabled = availableOf(modules)](AppSettings& settings) { settings.enabledModules = enabled; });
 }
 
 void ModuleRegistry::reload() { setEnabledModules(settings_.current().enabledModules); }
@@ -88,11 +105,12 @@ void ModuleRegistry::save()
 {
     // Into the record in effect, never into what the file holds: a file damaged or deleted
     // meanwhile loses no other setting. The change stays even when the file cannot be written.
-    settings_.change([enabled = availableOf(enabledModules_)](AppSettings& settings) { settings.enabledModules = enabled; },
-                     [](const std::optional<StorageError>& failure) {
-                         if (failure)
-                             qCWarning(lcRegistry) << "Enabled modules not saved:" << failure->description;
-                     });
+    (void)settings_.change(
+        [enabled = availableOf(enabledModules_)](AppSettings& settings) { settings.enabledModules = enabled; },
+        [](const std::optional<StorageError>& failure) {
+            if (failure)
+                qCWarning(lcRegistry) << "Enabled modules not saved:" << failure->description;
+        });
 }
 
 } // namespace qm

@@ -32,11 +32,13 @@ public:
     bool isAvailable(ModuleID id) const;
     bool isEnabled(ModuleID id) const;
 
-    // Each changes the set, notifies (even when the set already was so) and saves.
-    void setEnabled(bool enabled, ModuleID id);
-    void toggle(ModuleID id);
+    // Each changes the set, notifies (even when the set already was so) and saves. Each
+    // gives false, and changes nothing, when the settings file has no room for the change;
+    // it notifies all the same, so that a switch shows the set as it is.
+    bool setEnabled(bool enabled, ModuleID id);
+    bool toggle(ModuleID id);
     // Notifies only on change but always saves.
-    void enableAll();
+    bool enableAll();
     // Takes the set of the record in effect again (after a backup import); saves nothing.
     void reload();
 
@@ -45,6 +47,8 @@ signals:
 
 private:
     std::set<ModuleID> availableOf(const std::set<ModuleID>& modules) const;
+    // Whether the settings file has room for `modules` as the enabled set.
+    bool fits(const std::set<ModuleID>& modules) const;
     void save();
 
     SettingsInEffect& settings_;

@@ -175,6 +175,21 @@ void AppSettings::applyClamps()
     recorderDefaultGIFFPS = clampRange(recorderDefaultGIFFPS, 5, 60);
 }
 
+AppSettings AppSettings::fromFileJson(const JsonValue& value)
+{
+    if (value.kind() == JsonValue::Kind::object) {
+        const JsonObject object(value);
+        // Past the version and the stamp, which any document may hold.
+        bool holdsSetting = false;
+        for (std::size_t key = static_cast<std::size_t>(Key::updatedAt) + 1; key < codingKeyCount && !holdsSetting;
+             ++key)
+            holdsSetting = json::optionalMember(object, kKeyNames[key]).has_value();
+        if (!holdsSetting)
+            throw JsonDecodeError("it holds none of the settings");
+    }
+    return fromJson(value);
+}
+
 AppSettings AppSettings::fromJson(const JsonValue& value)
 {
     const Reader in(value);

@@ -89,10 +89,14 @@ struct AppSettings {
                 bool fileShelfShakeEnabled, bool keepAwakePreventDisplaySleep, QString keepAwakeDefaultPreset,
                 bool recorderIncludeCursor, QString recorderDefaultFormat, std::int64_t recorderDefaultGIFFPS);
 
-    // The fewest bytes a hot key takes in the settings file (`"x" : ""` on a line of its own).
-    static constexpr qint64 leastHotkeyBytes = 12;
+    // The fewest bytes a hot key takes in a settings file written without spaces (`"":""`).
+    static constexpr qint64 leastHotkeyBytes = 5;
     // Throws JsonDecodeError; never yields a partial record.
     static AppSettings fromJson(const JsonValue& value);
+    // The settings file's record: as fromJson, and an object that holds none of the
+    // settings (another program's document, a list in an envelope) is refused too, rather
+    // than taken as all defaults and written over at the next change.
+    static AppSettings fromFileJson(const JsonValue& value);
     // All 23 keys, values as held. A non-finite gap is kept as such; the writer refuses it.
     nlohmann::json toJson() const;
 

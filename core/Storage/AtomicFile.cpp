@@ -4,10 +4,10 @@
 
 namespace qm::AtomicFile {
 
-std::optional<QString> write(const QString& path, const QByteArray& bytes, std::optional<FileStamp>* written)
+std::optional<FileError> write(const QString& path, const QByteArray& bytes, std::optional<FileStamp>* written)
 {
     auto staged = StagedFile::write(path, bytes);
-    if (auto* failure = std::get_if<QString>(&staged))
+    if (auto* failure = std::get_if<FileError>(&staged))
         return *failure;
     StagedFile& file = std::get<StagedFile>(staged);
     if (auto failure = file.moveIntoPlace())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Storage/FileError.hpp"
 #include "core/Storage/FileStamp.hpp"
 
 #include <QByteArray>
@@ -13,10 +14,10 @@ namespace qm {
 // over the target. The new file is private to the user (0600).
 namespace AtomicFile {
 
-// nullopt on success, else the reason in the platform's words. The old file is untouched
-// on failure. `written`, when given, gets the stamp of the new file once it is in place.
-std::optional<QString> write(const QString& path, const QByteArray& bytes,
-                             std::optional<FileStamp>* written = nullptr);
+// nullopt on success, else why not. The old file is untouched on failure. `written`, when
+// given, gets the stamp of the new file once it is in place.
+std::optional<FileError> write(const QString& path, const QByteArray& bytes,
+                               std::optional<FileStamp>* written = nullptr);
 
 } // namespace AtomicFile
 } // namespace qm

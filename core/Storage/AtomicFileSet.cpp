@@ -204,8 +204,8 @@ std::optional<QString> AtomicFileSet::stage()
             failure = QStringLiteral("%1: not in the folder of %2").arg(nameOf(e.path), nameOf(journalPath_));
         } else {
             auto staged = StagedFile::write(e.path, std::exchange(e.bytes, QByteArray()));
-            if (auto* reason = std::get_if<QString>(&staged))
-                failure = QStringLiteral("%1: %2").arg(nameOf(e.path), *reason);
+            if (auto* refused = std::get_if<FileError>(&staged))
+                failure = QStringLiteral("%1: %2").arg(nameOf(e.path), refused->text);
             else
                 e.staged.emplace(std::move(std::get<StagedFile>(staged)));
         }

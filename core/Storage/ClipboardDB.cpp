@@ -7,6 +7,7 @@
 #include "core/Storage/JsonTextSink.hpp"
 #include "core/Storage/ManagedBlobFolder.hpp"
 #include "core/Storage/PrivateFiles.hpp"
+#include "core/Storage/SetAside.hpp"
 #include "core/Storage/SqliteMayContain.hpp"
 #include "core/Storage/SqliteStatement.hpp"
 #include "core/Storage/SqliteTransaction.hpp"
@@ -406,7 +407,7 @@ ClipboardDBResult<std::unique_ptr<ClipboardDB>> ClipboardDB::open(std::optional<
     if (databasePath) {
         const QString folder = QFileInfo(*databasePath).absolutePath();
         if (auto failure = PrivateFiles::ensureFolder(folder))
-            return ClipboardDBError::fileSystemFailed(*failure);
+            return ClipboardDBError::fileSystemFailed(failure->text);
         if (!QFileInfo(folder).isDir())
             return ClipboardDBError::fileSystemFailed(folder + QStringLiteral(": not a folder"));
         // SQLite refuses a link anywhere in the path; a data folder the user keeps elsewhere
@@ -447,10 +448,11 @@ ClipboardDBResult<ClipboardDB::Opening> ClipboardDB::openSettingAsideDamaged(std
 
     const QString path =
         databaseURL ? *databaseURL : AppBrand::defaultApplicationSupportURL() + AppBrand::clipboardDatabaseFilename;
-    const QString aside = path + corruptSuffix;
+    // Beside any copy set aside before, never over it.
+    const QString aside = SetAside::freeName(path);
     qCWarning(lcClipboardDB) << "Setting aside" << path << "as" << aside << "-" << first.error().message;
     // The journal files go with their database, so that the copy set aside stays readable
-    // as it was; an older copy's journal files must not pair with it.
+    // as it was; journal files left without their database must not pair with it.
     for (const char* journal : {"-wal", "-shm"})
         QFile::remove(aside + QLatin1String(journal));
     // Renames move links themselves, never what they point to.

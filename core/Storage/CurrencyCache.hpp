@@ -27,8 +27,8 @@ struct CurrencyCache {
     // overflows nor underflows. Refuses zero, negatives, NaN, infinities, denormals and
     // rates so large that their inverse is denormal (1e308).
     static bool isUsableRate(double rate);
-    // The fewest bytes a rate takes in a stored file (`"X" : 1` on a line of its own).
-    static constexpr qint64 leastRateBytes = 11;
+    // The fewest bytes a rate takes in a file written without spaces (`"":0`).
+    static constexpr qint64 leastRateBytes = 4;
 
     // A table holding a rate that is not usable is refused whole (JsonDecodeError,
     // JsonEncodeError), like any other value out of its range.

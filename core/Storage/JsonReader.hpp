@@ -81,9 +81,9 @@ QString toString(const JsonValue& value, const char* key, qsizetype maxLength);
 QDateTime toDate(const JsonValue& value, const char* key);
 QUuid toUuid(const JsonValue& value, const char* key);
 
-// The fewest bytes a text takes as an element of a list in a stored file: indentation,
-// its quotes and the line's end.
-inline constexpr qint64 leastListTextBytes = 7;
+// The fewest bytes a text takes as an element of a list in a file written without spaces:
+// its quotes.
+inline constexpr qint64 leastListTextBytes = 2;
 
 // Writers of the same forms.
 // Adds a member to an object; cheapest when members come in ascending key order.

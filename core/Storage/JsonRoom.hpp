@@ -4,11 +4,11 @@
 
 namespace qm {
 
-// The bytes a document's content may take once written in the house form (JsonTextSink):
-// the most its file may hold. Reading charges every element of a list and entry of a map
-// the fewest bytes it takes there, before any is built, so that a document holding more
-// than its file could (millions of tiny items) is refused at once, and what reading builds
-// stays within a few times the file's size, whatever the file's shape.
+// The bytes a document's content may take: the most its file may hold. Reading charges
+// every element of a list and entry of a map the fewest bytes it takes in a file written
+// without spaces (by hand or by another program as well as by the house form), before any
+// is built, so that a document holding more than its file could (millions of tiny items) is
+// refused at once, while any file within its limit is read.
 class JsonRoom {
 public:
     explicit JsonRoom(qint64 bytes) : left_(bytes) { }

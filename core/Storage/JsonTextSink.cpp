@@ -10,17 +10,27 @@ namespace qm {
 
 namespace {
 
+using ExtraBytes = std::array<std::uint8_t, 256>;
+
 // What each byte adds when written inside a string: nothing for most; one for a quote,
-// a backslash, a slash and the control characters with a short escape ("\n"); five for
-// the other control characters ("\u0001").
-constexpr std::array<std::uint8_t, 256> kExtraBytes = [] {
-    std::array<std::uint8_t, 256> table{};
+// a backslash, a slash (when escaped) and the control characters with a short escape
+// ("\n"); five for the other control characters ("\u0001").
+constexpr ExtraBytes extraBytes(bool escapeSlashes)
+{
+    ExtraBytes table{};
     for (int c = 0; c < 0x20; ++c)
         table[static_cast<std::size_t>(c)] = 5;
-    for (const char c : {'"', '\\', '/', '\b', '\f', '\n', '\r', '\t'})
+    for (const char c : {'"', '\\', '\b', '\f', '\n', '\r', '\t'})
         table[static_cast<unsigned char>(c)] = 1;
+    if (escapeSlashes)
+        table['/'] = 1;
     return table;
-}();
+}
+
+constexpr ExtraBytes kSlashEscaped = extraBytes(true);
+constexpr ExtraBytes kSlashAsIs = extraBytes(false);
+
+const ExtraBytes& escapesOf(bool escapeSlashes) { return escapeSlashes ? kSlashEscaped : kSlashAsIs; }
 
 char* putEscaped(char* at, unsigned char c)
 {
@@ -60,18 +70,19 @@ char* putEscaped(char* at, unsigned char c)
 // Appends the quoted, escaped form of `size` bytes that `byteAt(i)` gives: measured first,
 // then written in place, so that a text of a million escapes costs two passes, not a
 // million appends.
-template <class ByteAt> void appendQuoted(std::string& out, std::size_t size, ByteAt byteAt)
+template <class ByteAt>
+void appendQuoted(std::string& out, const ExtraBytes& extraBytes, std::size_t size, ByteAt byteAt)
 {
     std::size_t extra = 0;
     for (std::size_t i = 0; i < size; ++i)
-        extra += kExtraBytes[byteAt(i)];
+        extra += extraBytes[byteAt(i)];
     const std::size_t start = out.size();
     out.resize(start + size + extra + 2);
     char* at = out.data() + start;
     *at++ = '"';
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned char c = byteAt(i);
-        if (kExtraBytes[c] == 0)
+        if (extraBytes[c] == 0)
             *at++ = static_cast<char>(c);
         else
             at = putEscaped(at, c);
@@ -79,9 +90,9 @@ template <class ByteAt> void appendQuoted(std::string& out, std::size_t size, By
     *at = '"';
 }
 
-void appendString(std::string& out, std::string_view text)
+void appendString(std::string& out, const ExtraBytes& extraBytes, std::string_view text)
 {
-    appendQuoted(out, text.size(), [text](std::size_t i) { return static_cast<unsigned char>(text[i]); });
+    appendQuoted(out, extraBytes, text.size(), [text](std::size_t i) { return static_cast<unsigned char>(text[i]); });
 }
 
 template <class Integer> void appendInteger(std::string& out, Integer value)
@@ -148,7 +159,7 @@ void JsonTextSink::key(std::string_view name)
         out_.push_back(',');
     filled_.back() = true;
     newline(filled_.size());
-    appendString(out_, name);
+    appendString(out_, escapesOf(escapeSlashes_), name);
     out_ += pretty_ ? " : " : ":";
     afterKey_ = true;
 }
@@ -160,10 +171,11 @@ void JsonTextSink::string(QStringView text)
     const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (!ascii) {
         const QByteArray bytes = text.toUtf8();
-        appendString(out_, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        appendString(out_, escapesOf(escapeSlashes_),
+                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return;
     }
-    appendQuoted(out_, static_cast<std::size_t>(text.size()), [text](std::size_t i) {
+    appendQuoted(out_, escapesOf(escapeSlashes_), static_cast<std::size_t>(text.size()), [text](std::size_t i) {
         return static_cast<unsigned char>(text[static_cast<qsizetype>(i)].unicode());
     });
 }
@@ -171,7 +183,7 @@ void JsonTextSink::string(QStringView text)
 void JsonTextSink::utf8(std::string_view text)
 {
     startValue();
-    appendString(out_, text);
+    appendString(out_, escapesOf(escapeSlashes_), text);
 }
 
 void JsonTextSink::boolean(bool value)

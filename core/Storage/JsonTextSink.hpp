@@ -10,10 +10,10 @@ namespace qm {
 
 // Writes the house JSON form as values come (JsonWriter gives the form's rules): two-space
 // indentation and `"key" : value` when pretty, no spaces when compact. Members are written in
-// the order given.
+// the order given. Without `escapeSlashes`, a slash is written as itself, not as "\/".
 class JsonTextSink final : public JsonSink {
 public:
-    explicit JsonTextSink(bool pretty) : pretty_(pretty) { }
+    explicit JsonTextSink(bool pretty, bool escapeSlashes = true) : pretty_(pretty), escapeSlashes_(escapeSlashes) { }
 
     void beginObject() override;
     void endObject() override;
@@ -40,6 +40,7 @@ private:
     void newline(std::size_t depth);
 
     bool pretty_;
+    bool escapeSlashes_;
     std::string out_;
     // For each open object or array: whether anything is in it yet.
     std::vector<bool> filled_;

@@ -10,6 +10,7 @@
 #include "core/Storage/JsonTextSink.hpp"
 #include "core/Storage/JsonWriter.hpp"
 #include "core/Storage/PrivateFiles.hpp"
+#include "core/Storage/SetAside.hpp"
 #include "core/Storage/StagedFile.hpp"
 #include "core/Storage/VersionedPayload.hpp"
 
@@ -24,6 +25,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -50,18 +52,20 @@ QString sizeText(qint64 bytes)
 struct EncodeFailure {
     StorageError::Kind kind;
     QString reason;
+    // Past the file's size limit, rather than a value no save could write.
+    bool pastLimit = false;
 };
 
 // Why a data file's new content was not saved.
 StorageError notSaved(const QString& filename, const EncodeFailure& failure)
 {
-    return {failure.kind, QStringLiteral("%1 could not be saved: %2.").arg(filename, failure.reason), std::nullopt};
+    return {failure.kind, QStringLiteral("%1 could not be saved: %2.").arg(filename, failure.reason), std::nullopt,
+            filename, failure.pastLimit ? StorageError::Cause::tooLarge : StorageError::Cause::other};
 }
 
-// The house text that `write` writes into a sink, within the file's size limit.
-template <class Write> std::variant<QByteArray, EncodeFailure> encodeText(qint64 limit, Write write)
+// The text that `write` writes into `text`: none, and why, when no save could write it.
+template <class Write> std::optional<EncodeFailure> encodeInto(JsonTextSink& text, Write& write)
 {
-    JsonTextSink text(true);
     bool encoded = false;
     try {
         encoded = write(text);
@@ -72,11 +76,44 @@ template <class Write> std::variant<QByteArray, EncodeFailure> encodeText(qint64
     }
     if (!encoded)
         return EncodeFailure{StorageError::Kind::encoding, QStringLiteral("it holds a number that is not finite")};
-    QByteArray bytes = text.text();
-    if (bytes.size() > limit)
-        return EncodeFailure{StorageError::Kind::tooLarge,
-                             QStringLiteral("it would be larger than %1").arg(sizeText(limit))};
-    return bytes;
+    return std::nullopt;
+}
+
+EncodeFailure largerThan(qint64 limit)
+{
+    return {StorageError::Kind::tooLarge, QStringLiteral("it would be larger than %1").arg(sizeText(limit)), true};
+}
+
+// The house text that `write` writes into a sink, within the size limit: what a change must
+// fit in to be made.
+template <class Write> std::variant<QByteArray, EncodeFailure> encodeText(qint64 limit, Write write)
+{
+    JsonTextSink text(true);
+    if (auto failure = encodeInto(text, write))
+        return *failure;
+    if (text.size() > limit)
+        return largerThan(limit);
+    return text.text();
+}
+
+// What a save writes: the house text, or, where only that passes the limit, the same without
+// the layout's spaces and with slashes as they are. Content taken from a file another program
+// wrote tighter than the house layout (hand-written, or "key": value and a bare "/") may be
+// larger laid out so while its file is within the limit; what is taken out of it is then
+// saved all the same, and the file stays one a load takes. Never more than was taken in:
+// no change but a removal is made to a list past the limit in the house layout.
+template <class Write> std::variant<QByteArray, EncodeFailure> encodeForSave(qint64 limit, Write write)
+{
+    auto house = encodeText(limit, write);
+    const auto* failure = std::get_if<EncodeFailure>(&house);
+    if (!failure || !failure->pastLimit)
+        return house;
+    JsonTextSink tight(false, false);
+    if (auto tightFailure = encodeInto(tight, write))
+        return *tightFailure;
+    if (tight.size() > limit)
+        return largerThan(limit);
+    return tight.text();
 }
 
 // The house text of the document `build` makes, within the file's size limit.
@@ -85,7 +122,12 @@ template <class Build> std::variant<QByteArray, EncodeFailure> encodeFile(qint64
     return encodeText(limit, [&](JsonSink& out) { return JsonWriter::writeTree(build(), out); });
 }
 
-StorageError folderError(const QString& reason) { return {StorageError::Kind::folderCreation, reason, std::nullopt}; }
+// A folder that could not be made; `filename`, the data file whose save needed it.
+StorageError folderError(const FileError& failure, const QString& filename = {})
+{
+    return {StorageError::Kind::folderCreation, failure.text, std::nullopt, filename,
+            StorageError::causeOf(failure.code)};
+}
 
 StorageError importError(StorageError::Kind kind, const QString& reason)
 {
@@ -172,7 +214,8 @@ StorageResult<QuillmoorBackup> readBackup(const QString& source)
 
 PortableStorage::PortableStorage(QString baseURL)
     : baseURL_(std::move(baseURL))
-    , stagedExports_(filePath(stagedExportsFilename), [this](const QString& filename) { reportSetAside(filename); })
+    , stagedExports_(filePath(stagedExportsFilename),
+                     [this](const QString& filename, const QString& keptAt) { reportSetAside(filename, keptAt); })
 { }
 
 const std::array<QString, 9>& PortableStorage::dataFilenames()
@@ -271,21 +314,21 @@ void PortableStorage::setAsideLinkLocked(const QString& filename) const
     struct stat info { };
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
         return;
-    const QString aside = path + corruptSuffix;
-    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
-        qCWarning(lcStorage) << "Could not set aside the symbolic link" << path << "-"
-                             << PrivateFiles::systemError(errno);
+    const auto aside = SetAside::move(path);
+    if (const auto* failed = std::get_if<SetAside::Failure>(&aside)) {
+        qCWarning(lcStorage) << "Could not set aside the symbolic link" << path << "-" << failed->reason;
         return;
     }
-    qCWarning(lcStorage) << "Set aside the symbolic link" << path << "as" << aside;
-    reportSetAsideLocked(filename);
+    qCWarning(lcStorage) << "Set aside the symbolic link" << path << "as" << std::get<QString>(aside);
+    reportSetAsideLocked(filename, std::get<QString>(aside));
 }
 
 void PortableStorage::reportLocked(const StorageProblem& problem) const
 {
-    if (reported_.contains(problem.filename))
+    // Each file set aside is another copy of the user's, said each time; what stands in the
+    // way of a file is said once a run, as every load of it meets it again.
+    if (problem.kind != StorageProblem::Kind::setAside && !reported_.emplace(problem.kind, problem.filename).second)
         return;
-    reported_.insert(problem.filename);
     if (problemObserver_)
         problemObserver_(problem);
 }
@@ -295,23 +338,24 @@ void PortableStorage::reportLocked(const QString& key, StorageProblem::Kind kind
     reportLocked(StorageProblem{kind, key});
 }
 
-void PortableStorage::reportSetAsideLocked(const QString& filename) const
+void PortableStorage::reportSetAsideLocked(const QString& filename, const QString& keptAt) const
 {
-    reportLocked(StorageProblem::setAside(filename, filename + corruptSuffix));
+    reportLocked(StorageProblem::setAside(filename, QFileInfo(keptAt).fileName()));
 }
 
 void PortableStorage::setProblemObserver(ProblemObserver observer) { problemObserver_ = std::move(observer); }
 
-void PortableStorage::reportSetAside(const QString& filename) const
+void PortableStorage::reportSetAside(const QString& filename, const QString& keptAt) const
 {
     std::lock_guard guard(lock_);
-    reportSetAsideLocked(filename);
+    reportSetAsideLocked(filename, keptAt);
 }
 
 // ---- generic load and save
 
 std::optional<QByteArray> PortableStorage::readBytes(const QString& filename, FileStamp& stamp,
-                                                    const std::optional<FileStamp>& unlessStill, bool* unchanged) const
+                                                     const std::optional<FileStamp>& unlessStill, bool* unchanged,
+                                                     bool forSave) const
 {
     using Outcome = FileRead::Outcome;
     std::optional<FileStamp> undecodable;
@@ -339,7 +383,7 @@ std::optional<QByteArray> PortableStorage::readBytes(const QString& filename, Fi
         // Another file now, judged afresh (unless a load beside this one judged it already).
         if (const auto found = undecodable_.constFind(filename); found != undecodable_.cend() && *found == undecodable)
             undecodable_.remove(filename);
-        noteUnreadLocked(filename, read);
+        noteUnreadLocked(filename, read, forSave);
     }
     if (read.outcome != Outcome::read)
         return std::nullopt;
@@ -358,7 +402,7 @@ bool holdsStill(const QString& path, const FileStamp& stamp)
 
 } // namespace
 
-void PortableStorage::noteUnreadLocked(const QString& filename, const FileRead& read) const
+void PortableStorage::noteUnreadLocked(const QString& filename, const FileRead& read, bool forSave) const
 {
     using Outcome = FileRead::Outcome;
     const QString path = filePath(filename);
@@ -367,26 +411,33 @@ void PortableStorage::noteUnreadLocked(const QString& filename, const FileRead& 
     case Outcome::missing:
     case Outcome::unchanged:
         break;
-    case Outcome::tooLarge:
+    case Outcome::tooLarge: {
         // Moved rather than copied: reading it whole is what the limit avoids. Only the file
         // found so: what a save put in its place since is another file.
         if (!holdsStill(path, read.stamp))
             break;
         qCWarning(lcStorage) << "Setting aside" << filename << "- larger than" << sizeText(fileSizeLimit(filename));
-        if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + corruptSuffix).constData()) != 0)
-            qCWarning(lcStorage) << "Could not set aside" << filename << "-" << PrivateFiles::systemError(errno);
+        const auto aside = SetAside::move(path);
+        if (const auto* failed = std::get_if<SetAside::Failure>(&aside))
+            qCWarning(lcStorage) << "Could not set aside" << filename << "-" << failed->reason;
         else
-            reportSetAsideLocked(filename);
+            reportSetAsideLocked(filename, std::get<QString>(aside));
         break;
+    }
     case Outcome::link:
         setAsideLinkLocked(filename);
         break;
+    // Before a save, nothing is in use that this read gave: the save tells of what it meets.
     case Outcome::notAFile:
+        if (forSave)
+            break;
         qCWarning(lcStorage) << path << "is not a regular file; the built-in defaults are used";
         reportLocked(filename, StorageProblem::Kind::notAFile);
         break;
     case Outcome::forbidden:
     case Outcome::failed:
+        if (forSave)
+            break;
         qCWarning(lcStorage) << path << "cannot be read -" << PrivateFiles::systemError(read.error)
                              << "; the built-in defaults are used and the file is left as it is";
         reportLocked(filename, StorageProblem::Kind::unreadable);
@@ -417,12 +468,12 @@ bool settled(const FileStamp& stamp)
 
 template <class Decode>
 auto PortableStorage::loadDocument(const QString& filename, Decode decode, std::optional<FileStamp>* seen,
-                                   bool* unchanged) const
+                                   bool* unchanged, bool forSave) const
 {
     using Value = decltype(decode(std::declval<JsonValue>()));
     FileStamp stamp;
     const std::optional<QByteArray> bytes =
-        readBytes(filename, stamp, seen ? *seen : std::optional<FileStamp>(), unchanged);
+        readBytes(filename, stamp, seen ? *seen : std::optional<FileStamp>(), unchanged, forSave);
     if (seen && !(unchanged && *unchanged))
         seen->reset();
     if (!bytes)
@@ -453,29 +504,36 @@ auto PortableStorage::loadDocument(const QString& filename, Decode decode, std::
 void PortableStorage::setAsideUndecodable(const QString& filename, const QByteArray& bytes, const FileStamp& stamp,
                                           const QString& reason) const
 {
+    const std::pair<FileStamp, std::size_t> found(stamp, qHash(bytes));
     {
         std::lock_guard guard(lock_);
-        // Two loads that read it side by side copy it once.
-        if (const auto found = undecodable_.constFind(filename); found != undecodable_.cend() && *found == stamp)
+        // Two loads that read it side by side, or one again before it is settled, copy it once.
+        if (const auto copied = copiedAside_.constFind(filename); copied != copiedAside_.cend() && *copied == found)
             return;
+        copiedAside_.insert(filename, found);
         if (settled(stamp))
             undecodable_.insert(filename, stamp);
     }
     qCWarning(lcStorage) << "Setting aside undecodable" << filename << "-" << reason;
     // The copy is written outside the lock: a load of another file does not wait for the disk.
-    const auto failure = AtomicFile::write(filePath(filename + corruptSuffix), bytes);
+    const auto kept = SetAside::copy(filePath(filename), bytes);
     std::lock_guard guard(lock_);
-    if (failure)
-        qCWarning(lcStorage) << "Could not set aside" << filename << "-" << *failure;
+    if (const auto* failed = std::get_if<SetAside::Failure>(&kept))
+        qCWarning(lcStorage) << "Could not set aside" << filename << "-" << failed->reason;
     else
-        reportSetAsideLocked(filename);
+        reportSetAsideLocked(filename, std::get<QString>(kept));
 }
 
 template <class T> std::optional<T> PortableStorage::loadSingle(const QString& filename) const
 {
     if (std::optional<T> kept = unwritten<T>(filename))
         return kept;
-    return loadDocument(filename, [](const JsonValue& document) { return T::fromJson(document); });
+    return loadDocument(filename, [](const JsonValue& document) {
+        if constexpr (std::is_same_v<T, AppSettings>)
+            return AppSettings::fromFileJson(document);
+        else
+            return T::fromJson(document);
+    });
 }
 
 template <class T>
@@ -506,7 +564,7 @@ template <class T>
 std::optional<StorageError> PortableStorage::writeContent(const QString& filename, const T& record,
                                                           std::optional<FileStamp>* written)
 {
-    auto bytes = encodeFile(fileSizeLimit(filename), [&] { return singleDocument(record); });
+    auto bytes = encodeForSave(fileSizeLimit(filename), singleWriter(record));
     if (auto* failure = std::get_if<EncodeFailure>(&bytes))
         return notSaved(filename, *failure);
     return writeFile(filename, std::get<QByteArray>(bytes), written);
@@ -518,7 +576,7 @@ std::optional<StorageError> PortableStorage::writeContent(const QString& filenam
 {
     // Written straight into the text: no tree of a thousand records is built and torn down.
     const VersionedPayload<T> payload{1, IsoDate::nowUtc(), items};
-    auto bytes = encodeText(fileSizeLimit(filename), [&](JsonSink& out) { return payload.write(out); });
+    auto bytes = encodeForSave(fileSizeLimit(filename), [&](JsonSink& out) { return payload.write(out); });
     if (auto* failure = std::get_if<EncodeFailure>(&bytes))
         return notSaved(filename, *failure);
     return writeFile(filename, std::get<QByteArray>(bytes), written);
@@ -552,8 +610,7 @@ std::uint64_t PortableStorage::saveLater(const QString& filename, Content conten
         if (written)
             written(error);
         // Only what the disk refused may be written later: an encoding fails alike every time.
-        return !error
-            || (error->kind != StorageError::Kind::write && error->kind != StorageError::Kind::folderCreation);
+        return !error || !error->mayBeSavedLater();
     });
     return version;
 }
@@ -629,6 +686,22 @@ void PortableStorage::noteWritten(const QString& filename, std::uint64_t version
 
 void PortableStorage::flushSaves() { writer_.flush(); }
 
+std::vector<StorageError> PortableStorage::unsavedChanges() const
+{
+    QStringList waiting;
+    {
+        std::lock_guard guard(unwrittenLock_);
+        for (const auto& [filename, content] : unwritten_)
+            if (content.first.has_value())
+                waiting.append(filename);
+    }
+    std::vector<StorageError> unsaved;
+    for (const QString& filename : std::as_const(waiting))
+        if (std::optional<StorageError> failure = saveFailures_.failure(filename))
+            unsaved.push_back(std::move(*failure));
+    return unsaved;
+}
+
 template <class Content> bool PortableStorage::fitsInFile(const QString& filename, const Content& content) const
 {
     const qint64 limit = fileSizeLimit(filename);
@@ -671,7 +744,7 @@ std::optional<StorageError> PortableStorage::writeFile(const QString& filename, 
         std::lock_guard guard(lock_);
         prepareLocked();
         if (auto failure = PrivateFiles::ensureFolder(baseURL_))
-            return folderError(*failure);
+            return folderError(*failure, filename);
     }
     // Outside the store's lock: a load of another file never waits for this one's disk.
     std::shared_lock replacing(replacing_);
@@ -679,7 +752,8 @@ std::optional<StorageError> PortableStorage::writeFile(const QString& filename, 
     // toast that shows it goes on with another.
     if (auto failure = AtomicFile::write(filePath(filename), bytes, written))
         return StorageError{StorageError::Kind::write,
-                            QStringLiteral("%1 could not be saved: %2.").arg(filename, *failure), std::nullopt};
+                            QStringLiteral("%1 could not be saved: %2.").arg(filename, failure->text), std::nullopt,
+                            filename, StorageError::causeOf(failure->code)};
     if (filename == appSettingsFilename) {
         std::lock_guard guard(lock_);
         settingsSeen_ = stampOf(filePath(filename));
@@ -696,9 +770,7 @@ void PortableStorage::setAsideSettingsWrittenElsewhere() const
     }
     // Not read at all while it is still the file last read or written (an fstat).
     bool unchanged = false;
-    (void)loadDocument(
-        appSettingsFilename, [](const JsonValue& document) { return AppSettings::fromJson(document); }, &seen,
-        &unchanged);
+    (void)loadDocument(appSettingsFilename, &AppSettings::fromFileJson, &seen, &unchanged, true);
 }
 
 // ---- the nine files
@@ -928,7 +1000,7 @@ StorageResult<QString> PortableStorage::exportBackup(AppSettings settings, const
     }
 
     // An export that an import would refuse is no backup.
-    auto bytes = encodeText(backupSizeLimit, [&](JsonSink& out) { return backup.write(out); });
+    auto bytes = encodeForSave(backupSizeLimit, [&](JsonSink& out) { return backup.write(out); });
     if (auto* failure = std::get_if<EncodeFailure>(&bytes))
         return StorageError{failure->kind, QStringLiteral("The backup could not be written: %1.").arg(failure->reason),
                             std::nullopt};
@@ -1001,14 +1073,15 @@ StorageResult<PortableStorage::PreparedImport> PortableStorage::prepareImport(co
     const auto& names = dataFilenames();
     AtomicFileSet files(filePath(importJournalFilename), importRename_);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        auto bytes = encodeText(fileSizeLimit(names[i]), documents[i]);
+        auto bytes = encodeForSave(fileSizeLimit(names[i]), documents[i]);
         if (auto* failure = std::get_if<EncodeFailure>(&bytes))
             return importError(failure->kind, QStringLiteral("%1: %2").arg(names[i], failure->reason));
         files.add(filePath(names[i]), std::get<QByteArray>(bytes));
     }
     // Written and flushed here, so that putting them in place is only renames.
     if (auto failure = PrivateFiles::ensureFolder(baseURL_))
-        return folderError(QStringLiteral("%1 Your existing data was left unchanged.").arg(*failure));
+        return folderError(
+            {failure->code, QStringLiteral("%1 Your existing data was left unchanged.").arg(failure->text)});
     if (auto failure = files.stage())
         return importError(StorageError::Kind::write, *failure);
     return PreparedImport{std::move(std::get<QuillmoorBackup>(read)), std::move(files)};

@@ -32,8 +32,10 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <shared_mutex>
 #include <stop_token>
+#include <vector>
 
 namespace qm {
 
@@ -116,8 +118,8 @@ public:
     using ProblemObserver = std::function<void(const StorageProblem& problem)>;
     void setProblemObserver(ProblemObserver observer);
     // A file of a module's own in the data folder (not one of the store's) that was set
-    // aside as "<filename>.corrupt": said as the store's own are, once per run. Any thread.
-    void reportSetAside(const QString& filename) const;
+    // aside as `keptAt`: said as the store's own are. Any thread.
+    void reportSetAside(const QString& filename, const QString& keptAt) const;
 
     [[nodiscard]] std::optional<StorageError> saveAppSettings(const AppSettings& settings);
     OneThingState loadOneThing() const;
@@ -146,6 +148,10 @@ public:
     // Returns once every save given before is written, or has failed once more: what the
     // program's end waits for.
     void flushSaves();
+    // The files whose change handed over beside the caller is not written, each with why its
+    // last try failed (none while the first try is still to come): what the program's end
+    // would lose. Any thread.
+    std::vector<StorageError> unsavedChanges() const;
 
     // Lists: a save wraps the items, in order and untouched, in an envelope stamped now.
     QList<TesselPreset> loadTesselPresets() const;
@@ -220,9 +226,10 @@ public:
 
 private:
     // `seen`, when given: as the loads "IfChanged"; `unchanged` then tells that nothing was read.
+    // `forSave`: the read before a save, which gives nothing in use (see noteUnreadLocked).
     template <class Decode>
     auto loadDocument(const QString& filename, Decode decode, std::optional<FileStamp>* seen = nullptr,
-                      bool* unchanged = nullptr) const;
+                      bool* unchanged = nullptr, bool forSave = false) const;
     template <class T> std::optional<T> loadSingle(const QString& filename) const;
     template <class T>
     std::optional<QList<T>> loadList(const QString& filename, SeenFile* seen = nullptr, bool* unchanged = nullptr) const;
@@ -255,10 +262,12 @@ private:
     // when the file is still as `unlessStill` stamps it (`unchanged` then says so).
     std::optional<QByteArray> readBytes(const QString& filename, FileStamp& stamp,
                                         const std::optional<FileStamp>& unlessStill = std::nullopt,
-                                        bool* unchanged = nullptr) const;
-    // What a read that gave no bytes found: set aside, reported.
-    void noteUnreadLocked(const QString& filename, const FileRead& read) const;
-    // Copies the bytes of an undecodable file aside, once for the file as `stamp` stamps it.
+                                        bool* unchanged = nullptr, bool forSave = false) const;
+    // What a read that gave no bytes found: set aside, reported. A file that is no file or
+    // cannot be read is not said to leave its defaults in use `forSave`: nothing of it is.
+    void noteUnreadLocked(const QString& filename, const FileRead& read, bool forSave) const;
+    // Copies the bytes of an undecodable file aside, once for the file as `stamp` stamps it,
+    // beside any copy kept before.
     void setAsideUndecodable(const QString& filename, const QByteArray& bytes, const FileStamp& stamp,
                              const QString& reason) const;
     std::optional<StorageError> writeFile(const QString& filename, const QByteArray& bytes,
@@ -273,7 +282,8 @@ private:
     void setAsideLinkLocked(const QString& filename) const;
     void reportLocked(const StorageProblem& problem) const;
     void reportLocked(const QString& key, StorageProblem::Kind kind) const;
-    void reportSetAsideLocked(const QString& filename) const;
+    // The file, or a copy of it, is kept at `keptAt`.
+    void reportSetAsideLocked(const QString& filename, const QString& keptAt) const;
     void checkFolderLocked() const;
     void prepareLocked() const;
 
@@ -285,9 +295,13 @@ private:
     SaveObserver saveObserver_;
     SaveFailureLog saveFailures_;
     ProblemObserver problemObserver_;
-    mutable QSet<QString> reported_;
+    // What was said, other than files set aside: once a run each.
+    mutable std::set<std::pair<StorageProblem::Kind, QString>> reported_;
     // Files found undecodable, as they were: one still so is not read again this run.
     mutable QHash<QString, FileStamp> undecodable_;
+    // The last copy set aside of each file: the file as it was and a digest of its bytes, so
+    // that loads side by side, or again within the second it changed in, copy it once.
+    mutable QHash<QString, std::pair<FileStamp, std::size_t>> copiedAside_;
     // The settings file as this store last read or wrote it; none while there was none.
     // Taken however new it is: only a rewrite in place within the same tick of the clock,
     // at the same size, could keep the stamp, and no hand edit is that quick.

@@ -16,7 +16,7 @@
 
 namespace qm::PrivateFiles {
 
-std::optional<QString> ensureFolder(const QString& folder)
+std::optional<FileError> ensureFolder(const QString& folder)
 {
     const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     // The missing folders, innermost first.
@@ -27,9 +27,12 @@ std::optional<QString> ensureFolder(const QString& folder)
             break;
     }
     for (auto it = missing.crbegin(); it != missing.crend(); ++it) {
-        if (::mkdir(QFile::encodeName(*it).constData(), 0700) != 0 && errno != EEXIST)
-            return QStringLiteral("Could not create the folder %1 (%2).")
-                .arg(QDir::toNativeSeparators(*it), systemError(errno));
+        if (::mkdir(QFile::encodeName(*it).constData(), 0700) != 0 && errno != EEXIST) {
+            const int error = errno;
+            return FileError{error,
+                             QStringLiteral("Could not create the folder %1 (%2).")
+                                 .arg(QDir::toNativeSeparators(*it), systemError(error))};
+        }
     }
     return std::nullopt;
 }
@@ -68,6 +71,8 @@ bool ownerDenies(const QString& path, int access)
 }
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+FileError fileError(int error) { return {error, systemError(error)}; }
 
 void syncFolder(const QString& folder)
 {

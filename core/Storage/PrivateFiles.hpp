@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Storage/FileError.hpp"
+
 #include <QString>
 
 #include <optional>
@@ -15,8 +17,8 @@ namespace qm {
 namespace PrivateFiles {
 
 // Creates `folder` and any missing parents (0700) unless something, even a plain file, is
-// already there. The reason on failure.
-std::optional<QString> ensureFolder(const QString& folder);
+// already there. Why not, on failure.
+std::optional<FileError> ensureFolder(const QString& folder);
 
 // Creates an empty file (0600) at `path` unless something, even a link, is already there,
 // so that a writer that keeps a file's mode (SQLite, QSaveFile) keeps it private.
@@ -34,6 +36,8 @@ bool ownerDenies(const QString& path, int access);
 
 // The platform's text for an errno value.
 QString systemError(int error);
+// errno's value with that text.
+FileError fileError(int error);
 
 // Makes renames and removals in `folder` durable.
 void syncFolder(const QString& folder);

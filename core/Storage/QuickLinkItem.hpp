@@ -27,8 +27,8 @@ struct QuickLinkItem {
     bool isSearchTemplate = false;
     QDateTime updatedAt;
 
-    // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
-    static constexpr qint64 leastFileBytes = 256;
+    // The fewest bytes one takes in a file written without spaces, every text empty (JsonRoom).
+    static constexpr qint64 leastFileBytes = 178;
     static QuickLinkItem fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
     // The same, written straight into `out`. Throws JsonEncodeError for a text over its limit.

@@ -26,8 +26,8 @@ struct QuickNotePage {
     // The seven dot colours, in dot order.
     static const QStringList& defaultPaletteHexes();
 
-    // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
-    static constexpr qint64 leastFileBytes = 220;
+    // The fewest bytes one takes in a file written without spaces, every text empty (JsonRoom).
+    static constexpr qint64 leastFileBytes = 153;
     static QuickNotePage fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 

@@ -21,12 +21,22 @@ void SaveFailureLog::note(const QString& filename, const std::optional<StorageEr
         failing_.erase(found);
         return;
     }
-    Failing& failing = failing_[filename];
+    auto [at, first] = failing_.try_emplace(filename, Failing{*error});
+    Failing& failing = at->second;
     ++failing.tries;
-    if (failing.reason == error->description)
+    if (!first && failing.error.description == error->description)
         return;
-    failing.reason = error->description;
+    failing.error = *error;
     qCWarning(lcSaves).noquote() << error->description;
+}
+
+std::optional<StorageError> SaveFailureLog::failure(const QString& filename) const
+{
+    std::lock_guard lock(mutex_);
+    const auto found = failing_.find(filename);
+    if (found == failing_.end())
+        return std::nullopt;
+    return found->second.error;
 }
 
 } // namespace qm

@@ -19,14 +19,16 @@ public:
     // One try to write `filename`: why it failed, or none once it is written. Any thread;
     // the tries of one file in the order they ended.
     void note(const QString& filename, const std::optional<StorageError>& error);
+    // Why the last try of `filename` failed; none when it did not. Any thread.
+    std::optional<StorageError> failure(const QString& filename) const;
 
 private:
     struct Failing {
-        QString reason;
+        StorageError error;
         int tries = 0;
     };
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::map<QString, Failing> failing_;
 };
 

@@ -100,6 +100,24 @@ std::optional<qint64> SettingsFileRoom::bytes(const AppSettings& settings)
     return *rest + *list - noApps;
 }
 
+bool SettingsFileRoom::onlyTakesOut(const QStringList& apps) const
+{
+    if (apps.constData() == apps_.constData() && apps.size() == apps_.size())
+        return true;
+    if (apps.size() > apps_.size())
+        return false;
+    // What is left of the counted list, in its order.
+    qsizetype next = 0;
+    for (const QString& app : apps) {
+        while (next < apps_.size() && !same(apps_.at(next), app))
+            ++next;
+        if (next == apps_.size())
+            return false;
+        ++next;
+    }
+    return true;
+}
+
 bool SettingsFileRoom::fits(const AppSettings& settings)
 {
     const std::optional<qint64> size = bytes(settings);

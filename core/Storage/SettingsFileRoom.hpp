@@ -30,6 +30,8 @@ public:
     std::optional<qint64> bytes(const AppSettings& settings);
     // Whether a save of `settings` would stay within the file's size limit.
     bool fits(const AppSettings& settings);
+    // Whether `apps` is the list counted, with some taken out and none put in or changed.
+    bool onlyTakesOut(const QStringList& apps) const;
 
 private:
     // The list alone in an object, at the depth it has in the settings file.

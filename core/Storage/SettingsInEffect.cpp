@@ -18,16 +18,21 @@ AppSettings SettingsInEffect::made(const Change& change) const
     return settings;
 }
 
-void SettingsInEffect::change(const Change& change, PortableStorage::Written written)
+bool SettingsInEffect::change(const Change& change, PortableStorage::Written written)
 {
     AppSettings settings = made(change);
+    if (!fits(settings))
+        return false;
     storage_.saveAppSettingsLater(settings, std::move(written));
     take(std::move(settings));
+    return true;
 }
 
 bool SettingsInEffect::changeNow(const Change& change)
 {
     AppSettings settings = made(change);
+    if (!fits(settings))
+        return false;
     const bool saved = !storage_.saveAppSettings(settings);
     take(std::move(settings));
     return saved;
@@ -37,7 +42,26 @@ bool SettingsInEffect::fits(const Change& change)
 {
     AppSettings settings = current_;
     change(settings);
-    return room_.fits(settings);
+    return fits(settings);
+}
+
+bool SettingsInEffect::fits(const AppSettings& settings)
+{
+    // Asked before the room counts the new list: it is told against the list in effect.
+    return onlyTakesOut(settings) || room_.fits(settings);
+}
+
+bool SettingsInEffect::onlyTakesOut(const AppSettings& settings) const
+{
+    if (!room_.onlyTakesOut(settings.clipboardExcludedApps))
+        return false;
+    // The rest as it is: the lists aside (shared copies, no strings copied) and the stamp.
+    AppSettings before = current_;
+    AppSettings after = settings;
+    before.clipboardExcludedApps.clear();
+    after.clipboardExcludedApps.clear();
+    after.updatedAt = before.updatedAt;
+    return before == after;
 }
 
 void SettingsInEffect::adopt(AppSettings settings)

@@ -29,12 +29,16 @@ public:
 
     // The record in effect, changed by `change` and stamped, is in effect at once and handed
     // to the file's writer (written beside the caller; `written` hears each try). A failed
-    // save keeps the change in effect and is tried again.
-    void change(const Change& change, PortableStorage::Written written = {});
-    // The same, written before it returns: false when the save failed.
+    // save keeps the change in effect and is tried again. False, and nothing changed, when
+    // the settings file has no room for the record so changed (fits): a change it could
+    // never save is not made.
+    [[nodiscard]] bool change(const Change& change, PortableStorage::Written written = {});
+    // The same, written before it returns: false when it had no room or the save failed.
     bool changeNow(const Change& change);
-    // Whether the settings file has room for the record so changed; nothing is changed. It
-    // costs what the change changes, not the whole record.
+    // Whether the settings file has room for the record so changed: it stays within the
+    // file's limit, or it only takes applications out of the list, which is always saved,
+    // however full the file (one written more tightly by hand may be past the limit in the
+    // house layout). Nothing is changed; it costs what the change changes, not the whole record.
     bool fits(const Change& change);
     // What a backup import put in the file: in effect, not saved again.
     void adopt(AppSettings settings);
@@ -45,6 +49,9 @@ signals:
 
 private:
     AppSettings made(const Change& change) const;
+    bool fits(const AppSettings& settings);
+    // Whether `settings` is the record in effect with only applications taken out of its list.
+    bool onlyTakesOut(const AppSettings& settings) const;
     void take(AppSettings settings);
 
     PortableStorage& storage_;

@@ -129,10 +129,10 @@ std::optional<QString> StagedExportRecord::write(const QString& target, const QB
                 noteMade(temporary, *identity);
         };
         auto staged = StagedFile::write(target, bytes, beforeMade, stop, made);
-        if (auto* refused = std::get_if<QString>(&staged))
-            failure = *refused;
-        else
-            failure = std::get<StagedFile>(staged).moveIntoPlace();
+        if (auto* refused = std::get_if<FileError>(&staged))
+            failure = refused->text;
+        else if (auto moved = std::get<StagedFile>(staged).moveIntoPlace())
+            failure = moved->text;
     } // the temporary is gone from here on, renamed or removed
     if (!noted.isEmpty())
         forget(noted);
@@ -338,7 +338,7 @@ void StagedExportRecord::loadLocked()
         qCWarning(lcStagedExports) << "Set aside the unreadable record of exports as" << std::get<QString>(aside) << "-"
                                    << error.what();
         if (setAside_)
-            setAside_(QFileInfo(path_).fileName());
+            setAside_(QFileInfo(path_).fileName(), std::get<QString>(aside));
     }
 }
 
@@ -365,12 +365,12 @@ void StagedExportRecord::saveLocked()
         document["temporaries"] = std::move(temporaries);
     if (!parts.empty())
         document["parts"] = std::move(parts);
-    std::optional<QString> failure = PrivateFiles::ensureFolder(QFileInfo(path_).absolutePath());
+    std::optional<FileError> failure = PrivateFiles::ensureFolder(QFileInfo(path_).absolutePath());
     if (!failure)
         failure = AtomicFile::write(path_, JsonWriter::pretty(document));
     // The export goes on; only what a kill leaves could not be found.
     if (failure)
-        qCWarning(lcStagedExports) << "Could not note the exports under way in" << path_ << "-" << *failure;
+        qCWarning(lcStagedExports) << "Could not note the exports under way in" << path_ << "-" << failure->text;
 }
 
 StagedExportRecord::Look StagedExportRecord::removeIfOurs(const Entry& entry)

@@ -37,8 +37,9 @@ namespace qm {
 // of either shape an earlier version left is read. Any thread.
 class StagedExportRecord {
 public:
-    // Told the record's file name when it was set aside; from whichever thread read it.
-    using SetAsideObserver = std::function<void(const QString& filename)>;
+    // Told the record's file name and where it is kept when it was set aside; from whichever
+    // thread read it.
+    using SetAsideObserver = std::function<void(const QString& filename, const QString& keptAt)>;
     explicit StagedExportRecord(QString path, SetAsideObserver setAside = {});
 
     const QString& path() const { return path_; }

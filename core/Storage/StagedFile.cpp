@@ -44,11 +44,11 @@ QString temporaryFor(const QFileInfo& where)
     return path;
 }
 
-std::optional<QString> writeAll(int fd, const QByteArray& bytes, const std::stop_token& stop)
+std::optional<FileError> writeAll(int fd, const QByteArray& bytes, const std::stop_token& stop)
 {
     // In blocks, so that a stop is heard within one of them.
     constexpr qsizetype block = 4 * 1024 * 1024;
-    const QString stopped = QStringLiteral("the writing was stopped");
+    const FileError stopped{ECANCELED, QStringLiteral("the writing was stopped")};
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -58,7 +58,7 @@ std::optional<QString> writeAll(int fd, const QByteArray& bytes, const std::stop
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return PrivateFiles::systemError(errno);
+            return PrivateFiles::fileError(errno);
         }
         data += written;
         left -= written;
@@ -66,7 +66,7 @@ std::optional<QString> writeAll(int fd, const QByteArray& bytes, const std::stop
     if (stop.stop_requested())
         return stopped;
     if (::fdatasync(fd) != 0)
-        return PrivateFiles::systemError(errno);
+        return PrivateFiles::fileError(errno);
     return std::nullopt;
 }
 
@@ -101,15 +101,15 @@ void StagedFile::discard()
         ::unlink(QFile::encodeName(std::exchange(temporary_, QString())).constData());
 }
 
-std::variant<StagedFile, QString> StagedFile::write(const QString& target, const QByteArray& bytes,
-                                                    const BeforeMade& beforeMade, const std::stop_token& stop,
-                                                    const Made& made)
+std::variant<StagedFile, FileError> StagedFile::write(const QString& target, const QByteArray& bytes,
+                                                      const BeforeMade& beforeMade, const std::stop_token& stop,
+                                                      const Made& made)
 {
     const QFileInfo where(target);
     // The user took write access away from the folder, or read or write access from the old
     // file: it is not replaced, whoever we run as.
     if (PrivateFiles::ownerDenies(where.path(), W_OK | X_OK) || PrivateFiles::ownerDenies(target, R_OK | W_OK))
-        return PrivateFiles::systemError(EACCES);
+        return PrivateFiles::fileError(EACCES);
     // Named here rather than by mkostemp, so that the name is known before the file exists.
     for (int tries = 0; tries < kNameTries; ++tries) {
         QString temporary = temporaryFor(where);
@@ -120,7 +120,7 @@ std::variant<StagedFile, QString> StagedFile::write(const QString& target, const
         if (!fd.isValid() && errno == EEXIST)
             continue;
         if (!fd.isValid())
-            return PrivateFiles::systemError(errno);
+            return PrivateFiles::fileError(errno);
         StagedFile staged(target, std::move(temporary), std::move(fd));
         ::flock(staged.fd_.get(), LOCK_EX);
         if (made)
@@ -129,7 +129,7 @@ std::variant<StagedFile, QString> StagedFile::write(const QString& target, const
             return *failure;
         return staged;
     }
-    return PrivateFiles::systemError(EEXIST);
+    return PrivateFiles::fileError(EEXIST);
 }
 
 std::optional<FileStamp> StagedFile::stamp() const
@@ -140,14 +140,14 @@ std::optional<FileStamp> StagedFile::stamp() const
     return FileStamp::of(info);
 }
 
-std::optional<QString> StagedFile::moveIntoPlace()
+std::optional<FileError> StagedFile::moveIntoPlace()
 {
     const QByteArray target = QFile::encodeName(target_);
     // The file replaced stays open across the rename and is let go beside the caller: freeing
     // its blocks may wait for the disk as long as the flush did.
     FileDescriptor replaced(::open(target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (::rename(QFile::encodeName(temporary_).constData(), target.constData()) != 0)
-        return PrivateFiles::systemError(errno);
+        return PrivateFiles::fileError(errno);
     temporary_.clear();
     BackgroundClose::close(std::move(replaced));
     return std::nullopt;

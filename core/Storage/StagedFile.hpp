@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Storage/FileDescriptor.hpp"
+#include "core/Storage/FileError.hpp"
 #include "core/Storage/FileStamp.hpp"
 
 #include <QByteArray>
@@ -27,12 +28,12 @@ public:
     // is written, so that it can be known by its identity from then on.
     using Made = std::function<void(const QString& temporaryPath, int file)>;
 
-    // The staged file, or the reason it could not be written. Refused, as the system refuses
+    // The staged file, or why it could not be written. Refused, as the system refuses
     // others, when the owner bits of the folder deny writing or those of an existing target
     // deny reading or writing. A stop asked for ends the writing, its temporary removed.
-    static std::variant<StagedFile, QString> write(const QString& target, const QByteArray& bytes,
-                                                   const BeforeMade& beforeMade = {},
-                                                   const std::stop_token& stop = {}, const Made& made = {});
+    static std::variant<StagedFile, FileError> write(const QString& target, const QByteArray& bytes,
+                                                     const BeforeMade& beforeMade = {},
+                                                     const std::stop_token& stop = {}, const Made& made = {});
 
     StagedFile(StagedFile&& other) noexcept;
     StagedFile& operator=(StagedFile&& other) noexcept;
@@ -41,8 +42,8 @@ public:
     const QString& target() const { return target_; }
     const QString& temporaryPath() const { return temporary_; }
 
-    // Renames the temporary over the target; the reason on failure (the target is untouched).
-    std::optional<QString> moveIntoPlace();
+    // Renames the temporary over the target; why not on failure (the target is untouched).
+    std::optional<FileError> moveIntoPlace();
     // The temporary was renamed by someone else: nothing is left to remove.
     void markMoved() { temporary_.clear(); }
     // The file written as it is now (once moved into place, the target); none when it

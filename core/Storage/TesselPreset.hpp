@@ -38,8 +38,8 @@ struct TesselPreset {
     static TesselPreset makeFreeform(QUuid id, std::int64_t schemaVersion, QString name, double x, double y,
                                      double width, double height, std::optional<QString> hotkey, QDateTime updatedAt);
 
-    // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
-    static constexpr qint64 leastFileBytes = 300;
+    // The fewest bytes one takes in a file written without spaces, every text empty (JsonRoom).
+    static constexpr qint64 leastFileBytes = 163;
     static TesselPreset fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 

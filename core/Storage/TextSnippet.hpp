@@ -22,8 +22,8 @@ struct TextSnippet {
     bool isEnabled = true;
     QDateTime updatedAt;
 
-    // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
-    static constexpr qint64 leastFileBytes = 224;
+    // The fewest bytes one takes in a file written without spaces, every text empty (JsonRoom).
+    static constexpr qint64 leastFileBytes = 157;
     static TextSnippet fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 

@@ -22,8 +22,8 @@ struct WorkspaceAppCommand {
     // The command that starts `app`, when it is one of `commands`.
     static const ProgramCommand* find(const QList<WorkspaceAppCommand>& commands, const QString& app);
 
-    // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
-    static constexpr qint64 leastFileBytes = 88;
+    // The fewest bytes one takes in a file written without spaces, every text empty (JsonRoom).
+    static constexpr qint64 leastFileBytes = 39;
     static WorkspaceAppCommand fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 

@@ -35,8 +35,8 @@ struct WorkspaceProfile {
     // The command that starts `app`, when it is one.
     const ProgramCommand* commandOf(const QString& app) const;
 
-    // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
-    static constexpr qint64 leastFileBytes = 236;
+    // The fewest bytes one takes in a file written without spaces, every text empty (JsonRoom).
+    static constexpr qint64 leastFileBytes = 161;
     static WorkspaceProfile fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 

@@ -22,8 +22,8 @@ struct WorkspaceWindowLayout {
 
     bool isNormalized() const;
 
-    // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
-    static constexpr qint64 leastFileBytes = 128;
+    // The fewest bytes one takes in a file written without spaces, every text empty (JsonRoom).
+    static constexpr qint64 leastFileBytes = 53;
     static WorkspaceWindowLayout fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 

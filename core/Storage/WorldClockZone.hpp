@@ -21,8 +21,8 @@ struct WorldClockZone {
     std::int64_t sortOrder = 0; // the clock lists zones by this, not by list position
     QDateTime updatedAt;
 
-    // The fewest bytes one takes in a stored file, every text empty (JsonRoom).
-    static constexpr qint64 leastFileBytes = 216;
+    // The fewest bytes one takes in a file written without spaces, every text empty (JsonRoom).
+    static constexpr qint64 leastFileBytes = 156;
     static WorldClockZone fromJson(const JsonValue& value);
     nlohmann::json toJson() const;
 

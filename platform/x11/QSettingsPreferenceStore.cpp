@@ -86,8 +86,8 @@ QSettingsPreferenceStore::Place QSettingsPreferenceStore::claimFolder()
             place = Place::setAside;
         }
     }
-    if (const std::optional<QString> failure = PrivateFiles::ensureFolder(folder)) {
-        qCWarning(lcPreferences).noquote() << *failure << "Preferences are kept for this run only.";
+    if (const std::optional<FileError> failure = PrivateFiles::ensureFolder(folder)) {
+        qCWarning(lcPreferences).noquote() << failure->text << "Preferences are kept for this run only.";
         return Place::unusable;
     }
     PrivateFiles::makePrivate(folder);

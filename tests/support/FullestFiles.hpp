@@ -152,4 +152,32 @@ inline AppSettings fullestSettings(const PortableStorage& storage)
     return settings;
 }
 
+// `settings` with as many applications kept out of the clipboard history as make its file
+// exactly as large as its limit: the record no change may grow, each application's name of
+// its own ("app0-xxx…").
+inline AppSettings brimfulSettings(AppSettings settings)
+{
+    const qint64 limit = PortableStorage::fileSizeLimit(PortableStorage::appSettingsFilename);
+    const auto app = [](qsizetype i, qsizetype length) {
+        QString name = QStringLiteral("app%1-").arg(i);
+        return name + QString(std::max<qsizetype>(0, length - name.size()), u'x');
+    };
+    settings = fullest(limit, [&](qsizetype count) {
+        AppSettings more = settings;
+        more.clipboardExcludedApps.clear();
+        for (qsizetype i = 0; i < count; ++i)
+            more.clipboardExcludedApps << app(i, 1'000);
+        return more;
+    });
+    // The last one as long as what is left: one byte a character.
+    const qsizetype last = settings.clipboardExcludedApps.size();
+    settings.clipboardExcludedApps << app(last, 0);
+    while (encodedSize(settings) > limit)
+        settings.clipboardExcludedApps.removeAt(settings.clipboardExcludedApps.size() - 2);
+    const qint64 left = limit - encodedSize(settings);
+    settings.clipboardExcludedApps.last() = app(last, settings.clipboardExcludedApps.last().size() + left);
+    EXPECT_EQ(encodedSize(settings), limit);
+    return settings;
+}
+
 } // namespace qm::test

@@ -96,6 +96,12 @@ public:
         ::close(fd);
         return full;
     }
+    // Mounts the volume again read-only, or writable again; whether it could.
+    bool setReadOnly(bool readOnly)
+    {
+        return mounted_
+            && !run(QStringLiteral("mount"), {"-o", readOnly ? "remount,ro" : "remount,rw", mountPoint_}).has_value();
+    }
     // Gives back what fillUp took.
     bool makeRoom()
     {

@@ -7,11 +7,14 @@
 namespace qm::test {
 
 // The lines Qt's own text layout breaks a text into at a width, as a word-wrapping QLabel
-// shows it: between words, a word wider than the line left whole.
+// shows it: between words, a word wider than the line left whole, and a line feed ending
+// a line (the layout itself takes it for a space).
 inline QStringList qtWrappedLines(const QString& text, const QFont& font, qreal width)
 {
     QStringList lines;
-    QTextLayout layout(text, font);
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);

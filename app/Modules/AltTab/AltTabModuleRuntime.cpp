@@ -244,6 +244,12 @@ void AltTabModuleRuntime::loadPreferencesFromStorage()
             defaults->remove(key);
         }
     }
+    showPreferences(settings);
+}
+
+void AltTabModuleRuntime::showPreferences(const AppSettings& settings)
+{
+    isLoadingConfig_ = true;
     setReleaseOptionToSwitch(settings.altTabReleaseOption);
     setIncludeMinimizedWindows(settings.altTabIncludeMinimized);
     setShowLiveThumbnails(settings.altTabLiveThumbnails);
@@ -255,11 +261,15 @@ void AltTabModuleRuntime::persistPreferencesToStorage()
     if (isLoadingConfig_) {
         return;
     }
-    context_.writeSettings([this](AppSettings& s) {
+    const bool taken = context_.writeSettings([this](AppSettings& s) {
         s.altTabReleaseOption = releaseOptionToSwitch_;
         s.altTabIncludeMinimized = includeMinimizedWindows_;
         s.altTabLiveThumbnails = showLiveThumbnails_;
     });
+    // The settings file had no room for it: the switches show what is in effect.
+    if (!taken) {
+        showPreferences(context_.cachedSettings());
+    }
 }
 
 // ------------------------------------------------------------------ lifecycle

@@ -23,6 +23,7 @@ class AltTabThumbnailCapture;
 
 class FloatingPanelController;
 class ModuleContext;
+struct AppSettings;
 
 // The window switcher: its hot key (Alt+Tab; Alt+Shift+Tab goes backwards) shows the
 // other applications' windows as cards, in the order the user went to them (then front
@@ -144,6 +145,8 @@ private:
     void setRunning(bool running);
     void setWindows(AltTabWindowList windows);
     void loadPreferencesFromStorage();
+    // Takes the preferences of `settings` as they are, storing nothing.
+    void showPreferences(const AppSettings& settings);
     void persistPreferencesToStorage();
     void registerBackwardHotkey();
     void installSessionMonitors();

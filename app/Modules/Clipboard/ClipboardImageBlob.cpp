@@ -6,6 +6,7 @@
 #include "core/Storage/ManagedBlobFolder.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/PrivateFiles.hpp"
+#include "core/Storage/SetAside.hpp"
 #include "platform/Sha256.hpp"
 
 #include <QBuffer>
@@ -37,16 +38,15 @@ std::optional<QString> cannotHoldImages(const QString& folder, const ClipboardIm
     if (::lstat(name.constData(), &info) == 0 && !S_ISDIR(info.st_mode)) {
         // A link is never written through, and a file or a pipe holds no images: it moves
         // aside (a link itself, never what it points to) and a folder of our own is made.
-        const QByteArray aside = name + QFile::encodeName(PortableStorage::corruptSuffix);
-        if (::rename(name.constData(), aside.constData()) != 0)
-            return QStringLiteral("%1 is not a folder and could not be set aside (%2)")
-                .arg(folder, PrivateFiles::systemError(errno));
-        qCWarning(lcImageBlob) << "Set aside" << folder << "(not a folder) as" << QFile::decodeName(aside);
+        const auto aside = SetAside::move(QFile::decodeName(name));
+        if (const auto* failed = std::get_if<SetAside::Failure>(&aside))
+            return QStringLiteral("%1 is not a folder and could not be set aside (%2)").arg(folder, failed->reason);
+        qCWarning(lcImageBlob) << "Set aside" << folder << "(not a folder) as" << std::get<QString>(aside);
         if (setAside)
-            setAside(QFileInfo(QFile::decodeName(name)).fileName());
+            setAside(QFileInfo(QFile::decodeName(name)).fileName(), std::get<QString>(aside));
     }
     if (auto failure = PrivateFiles::ensureFolder(folder))
-        return failure;
+        return failure->text;
     if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return QStringLiteral("%1 is not a folder").arg(folder);
     return std::nullopt;
@@ -186,7 +186,7 @@ ClipboardImageBlob::persist(const QString& mimeType, const QByteArray& bytes, co
     if (held != Held::whole) {
         if (auto failure = AtomicFile::write(path, *png))
             return ClipboardImageBlobError{Kind::notWritten,
-                                           QStringLiteral("%1 could not be written (%2)").arg(path, *failure)};
+                                           QStringLiteral("%1 could not be written (%2)").arg(path, failure->text)};
         if (held == Held::damaged)
             qCWarning(lcImageBlob) << "The clipboard image" << path
                                    << "no longer held the picture it was named for - written again";

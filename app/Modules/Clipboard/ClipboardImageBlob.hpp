@@ -24,8 +24,8 @@ struct ClipboardImageBlob {
     // of 10 to 40 MB.
     static constexpr qint64 fileSizeLimit = 64 * 1024 * 1024;
 
-    // Told the folder's name when something in its place was set aside.
-    using SetAsideObserver = std::function<void(const QString& name)>;
+    // Told the folder's name, and where it is kept, when something in its place was set aside.
+    using SetAsideObserver = std::function<void(const QString& name, const QString& keptAt)>;
 
     // PNG bytes are kept as they came, once they are seen to decode; other image data is
     // decoded and written as PNG,
@@ -35,7 +35,8 @@ struct ClipboardImageBlob {
     // Why not when the bytes are no image, a PNG larger than a read takes back
     // (fileSizeLimit), or the folder or file cannot be written (a file already there is left
     // as it was). Anything but a folder in the folder's place (a symbolic link, a file, a pipe)
-    // is moved aside as "<folder>.corrupt" rather than written through, and `setAside` is
+    // is moved aside as "<folder>.corrupt" (or the first free "<folder>.N.corrupt": never over
+    // an earlier one) rather than written through, and `setAside` is
     // told. Any thread.
     static std::variant<ClipboardImageBlob, ClipboardImageBlobError>
     persist(const QString& mimeType, const QByteArray& bytes, const QString& folder,

@@ -186,7 +186,9 @@ void ClipboardModuleRuntime::capture(const ClipboardReadResult& result,
                                stamp,
                                store_.blobFolder(),
                                store_.historyLimit(),
-                               [&storage = context_.storage()](const QString& name) { storage.reportSetAside(name); }};
+                               [&storage = context_.storage()](const QString& name, const QString& keptAt) {
+                                   storage.reportSetAside(name, keptAt);
+                               }};
     store_.recorder().submit(std::move(job), *database, [this](const ClipboardRecorder::Recorded& recorded) {
         if (recorded.mendedImage)
             images_.forget(*recorded.mendedImage);

@@ -1,7 +1,6 @@
 #include "app/Modules/Clipboard/ClipboardStore.hpp"
 
 #include "app/App/ModuleContext.hpp"
-#include "app/App/NoRoomNotice.hpp"
 #include "app/Modules/Clipboard/ClipboardSearchMatcher.hpp"
 #include "core/Storage/AppSettings.hpp"
 #include "core/Storage/ClipboardDB.hpp"
@@ -584,8 +583,12 @@ void ClipboardStore::sweepUnreferencedBlobs(ClipboardDB& database, const QString
 void ClipboardStore::setHistoryLimit(std::int64_t value)
 {
     const std::int64_t clamped = std::clamp(value, minimumHistoryLimit, maximumHistoryLimit);
+    if (!context_.writeSettings([clamped](AppSettings& settings) { settings.clipboardMaxItems = clamped; })) {
+        // The settings file had no room for it: nothing is pruned, the picker shows the limit in effect.
+        emit historyLimitChanged();
+        return;
+    }
     setHistoryLimitValue(clamped);
-    context_.writeSettings([clamped](AppSettings& settings) { settings.clipboardMaxItems = clamped; });
     updatePinnedFillLimit();
     if (!context_.clipboardDB())
         return;
@@ -594,10 +597,14 @@ void ClipboardStore::setHistoryLimit(std::int64_t value)
     showEdit();
 }
 
-void ClipboardStore::saveExcludedApps()
+bool ClipboardStore::saveExcludedApps(QStringList apps)
 {
-    const QStringList apps = excludedApps_;
-    context_.writeSettings([&apps](AppSettings& settings) { settings.clipboardExcludedApps = apps; });
+    // A list the settings file has no room for is not taken (the toast says so); one that
+    // only loses entries always is.
+    if (!context_.writeSettings([&apps](AppSettings& settings) { settings.clipboardExcludedApps = apps; }))
+        return false;
+    setExcludedApps(std::move(apps));
+    return true;
 }
 
 bool ClipboardStore::addExcludedApp(const QString& text)
@@ -605,22 +612,14 @@ bool ClipboardStore::addExcludedApp(const QString& text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || excludedApps_.contains(trimmed, Qt::CaseInsensitive))
         return true;
-    QStringList apps = excludedApps_ + QStringList{trimmed};
-    if (!context_.settingsFit([&apps](AppSettings& settings) { settings.clipboardExcludedApps = apps; })) {
-        NoRoomNotice::show(context_.toastManager(), context_.localization(), PortableStorage::appSettingsFilename);
-        return false;
-    }
-    setExcludedApps(std::move(apps));
-    saveExcludedApps();
-    return true;
+    return saveExcludedApps(excludedApps_ + QStringList{trimmed});
 }
 
 void ClipboardStore::removeExcludedApp(const QString& text)
 {
     QStringList apps = excludedApps_;
     apps.removeAll(text);
-    setExcludedApps(std::move(apps));
-    saveExcludedApps();
+    (void)saveExcludedApps(std::move(apps));
 }
 
 QString ClipboardStore::blobFolder() const

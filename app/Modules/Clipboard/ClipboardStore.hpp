@@ -184,7 +184,8 @@ private:
     void repairSelection();
     // The selected row's place in the filtered rows; nullopt when it is not listed.
     std::optional<qsizetype> selectedPlace() const;
-    void saveExcludedApps();
+    // Saves the list and takes it; false, nothing changed, when the settings file has no room.
+    bool saveExcludedApps(QStringList apps);
     // Removes the image files in `folder` that no row names; nothing when the rows cannot
     // be read. On the recorder's thread.
     static void sweepUnreferencedBlobs(ClipboardDB& database, const QString& folder);

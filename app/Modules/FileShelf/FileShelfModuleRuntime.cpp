@@ -71,6 +71,12 @@ void FileShelfModuleRuntime::loadPreferences()
 
 void FileShelfModuleRuntime::setShakeToOpenEnabled(bool enabled)
 {
+    if (!isApplyingConfiguration_
+        && !context_.writeSettings([enabled](AppSettings& settings) { settings.fileShelfShakeEnabled = enabled; })) {
+        // The settings file had no room for it: the switch shows what is in effect.
+        emit shakeToOpenEnabledChanged(isShakeToOpenEnabled_);
+        return;
+    }
     if (enabled != isShakeToOpenEnabled_) {
         isShakeToOpenEnabled_ = enabled;
         emit shakeToOpenEnabledChanged(enabled);
@@ -78,7 +84,6 @@ void FileShelfModuleRuntime::setShakeToOpenEnabled(bool enabled)
     if (isApplyingConfiguration_) {
         return;
     }
-    context_.writeSettings([enabled](AppSettings& settings) { settings.fileShelfShakeEnabled = enabled; });
     installDragWatch();
 }
 

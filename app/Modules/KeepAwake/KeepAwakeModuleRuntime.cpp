@@ -102,26 +102,32 @@ void KeepAwakeModuleRuntime::loadPreferences()
         KeepAwakePresets::fromRawValue(settings.keepAwakeDefaultPreset).value_or(KeepAwakePreset::hour1));
 }
 
-void KeepAwakeModuleRuntime::persistPreferences()
+bool KeepAwakeModuleRuntime::persistPreferences(bool preventDisplaySleep, KeepAwakePreset preset)
 {
-    const bool prevent = preventDisplaySleep_;
-    const QString preset = KeepAwakePresets::rawValue(selectedPreset_);
-    context_.writeSettings([&](AppSettings& settings) {
-        settings.keepAwakePreventDisplaySleep = prevent;
-        settings.keepAwakeDefaultPreset = preset;
+    const QString raw = KeepAwakePresets::rawValue(preset);
+    return context_.writeSettings([&](AppSettings& settings) {
+        settings.keepAwakePreventDisplaySleep = preventDisplaySleep;
+        settings.keepAwakeDefaultPreset = raw;
     });
 }
 
-void KeepAwakeModuleRuntime::setSelectedPreset(KeepAwakePreset preset)
+bool KeepAwakeModuleRuntime::setSelectedPreset(KeepAwakePreset preset)
 {
+    if (!persistPreferences(preventDisplaySleep_, preset)) {
+        emit selectedPresetChanged(selectedPreset_);
+        return false;
+    }
     setSelectedPresetValue(preset);
-    persistPreferences();
+    return true;
 }
 
 void KeepAwakeModuleRuntime::setPreventDisplaySleep(bool prevent)
 {
+    if (!persistPreferences(prevent, selectedPreset_)) {
+        emit preventDisplaySleepChanged(preventDisplaySleep_);
+        return;
+    }
     setPreventDisplaySleepValue(prevent);
-    persistPreferences();
     if (!isActive_)
         return;
     retakeAssertions();
@@ -186,7 +192,8 @@ void KeepAwakeModuleRuntime::activate(KeepAwakePreset preset)
 {
     // Also while the module is stopped (from its settings page): the countdown and the
     // page's Turn Off end it, and only the wake watch waits for start().
-    setSelectedPreset(preset);
+    if (!setSelectedPreset(preset))
+        return;
     std::optional<QString> displayProblem;
     if (const auto failure = recreateAssertions(displayProblem)) {
         failActivation(*failure);

@@ -62,14 +62,16 @@ public:
     bool holdsSystemAssertion() const { return static_cast<bool>(systemAssertion_); }
     bool holdsDisplayAssertion() const { return static_cast<bool>(displayAssertion_); }
 
-    // --- preferences: each assignment is stored, also of the current value
-    void setSelectedPreset(KeepAwakePreset preset);
+    // --- preferences: each assignment is stored, also of the current value. One the
+    // settings file has no room for is not made (false; the toast says so), and what is in
+    // effect is told again, so that a control shows it.
+    bool setSelectedPreset(KeepAwakePreset preset);
     // While active, both inhibitors are taken again.
     void setPreventDisplaySleep(bool prevent);
 
     // --- turning on and off
     // On, or started again, for the preset's full time; the preset becomes the stored default.
-    // Whether or not the module runs.
+    // Whether or not the module runs. Nothing, when the preset cannot be stored.
     void activate(KeepAwakePreset preset);
     // "Keep Awake Off" only when asked and it was on.
     void deactivate(bool showToast);
@@ -93,7 +95,8 @@ private:
     void setSelectedPresetValue(KeepAwakePreset preset);
 
     void loadPreferences();
-    void persistPreferences();
+    // Whether the settings file took them.
+    bool persistPreferences(bool preventDisplaySleep, KeepAwakePreset preset);
     // The system inhibitor's refusal, when it refused; the display's goes to `displayProblem`.
     std::optional<QString> recreateAssertions(std::optional<QString>& displayProblem);
     // While on: both again, and what a refusal means said (off without the system one).

@@ -130,7 +130,11 @@ void MenuBarManagerModuleRuntime::loadPreferences()
     if (saved)
         for (const QString& key : std::as_const(migrated))
             context_.platform().preferences->remove(key);
+    showPreferences(settings);
+}
 
+void MenuBarManagerModuleRuntime::showPreferences(const AppSettings& settings)
+{
     const std::int64_t seconds = std::max<std::int64_t>(0, settings.menuBarAutoCollapseSeconds);
     if (autoCollapseSeconds_ != seconds) {
         autoCollapseSeconds_ = seconds;
@@ -146,10 +150,13 @@ void MenuBarManagerModuleRuntime::persistPreferences()
 {
     const std::int64_t seconds = std::max<std::int64_t>(0, autoCollapseSeconds_);
     const bool startCollapsed = startCollapsedOnLaunch_;
-    context_.writeSettings([&](AppSettings& settings) {
+    const bool taken = context_.writeSettings([&](AppSettings& settings) {
         settings.menuBarAutoCollapseSeconds = seconds;
         settings.menuBarStartCollapsed = startCollapsed;
     });
+    // The settings file had no room for it: the page shows what is in effect.
+    if (!taken)
+        showPreferences(context_.cachedSettings());
 }
 
 void MenuBarManagerModuleRuntime::setAutoCollapseSeconds(std::int64_t seconds)

@@ -14,6 +14,7 @@ class QSystemTrayIcon;
 namespace qm {
 
 class ModuleContext;
+struct AppSettings;
 
 // Tray tidying: a chevron and a separator of ours in the system tray. Collapsing hides
 // the other applications' icons on the far side of the separator from the chevron
@@ -87,6 +88,8 @@ private:
     void setRunning(bool running);
     void setCollapsedValue(bool collapsed);
     void loadPreferences();
+    // Takes the preferences of `settings` as they are, storing nothing.
+    void showPreferences(const AppSettings& settings);
     void persistPreferences();
     void setupStatusItems();
     void teardownStatusItems();

@@ -52,7 +52,9 @@ ScreenRecorderModuleRuntime::ScreenRecorderModuleRuntime(ModuleContext& context,
     pill_ = std::make_unique<RecordingPillPanelController>(*platform.screens, *platform.panelWindowing);
     partialExports_ = std::make_shared<StagedExportRecord>(
         context.storage().filePath(partialExportsFilename),
-        [&storage = context.storage()](const QString& filename) { storage.reportSetAside(filename); });
+        [&storage = context.storage()](const QString& filename, const QString& keptAt) {
+            storage.reportSetAside(filename, keptAt);
+        });
     exportSheet_ = std::make_unique<RecordingExportSheetController>(context, partialExports_);
     connect(pill_.get(), &RecordingPillPanelController::elapsedChanged, this,
             &ModuleRuntimeProtocol::controlCenterStateChanged);
@@ -218,11 +220,16 @@ void ScreenRecorderModuleRuntime::persistPreferences()
     if (isApplyingConfiguration_) {
         return;
     }
-    context_.writeSettings([this](AppSettings& s) {
+    const bool taken = context_.writeSettings([this](AppSettings& s) {
         s.recorderIncludeCursor = includeCursor_;
         s.recorderDefaultFormat = rawValue(defaultFormat_);
         s.recorderDefaultGIFFPS = defaultGIFFPS_;
     });
+    // The settings file had no room for it: the page shows what is in effect.
+    if (!taken) {
+        loadPreferences();
+        return;
+    }
     emit preferencesChanged();
 }
 

@@ -271,25 +271,37 @@ void TesselModuleRuntime::updateGridDimensions(int cols, int rows)
 {
     const int c = clampGrid(cols);
     const int r = clampGrid(rows);
+    // Each setting changes only once the settings file took it; else what is in effect is
+    // told again, so that a control moved shows it.
+    if (!context_.writeSettings([&](AppSettings& s) {
+            s.tesselGridCols = c;
+            s.tesselGridRows = r;
+        })) {
+        emit gridColsChanged(gridCols_);
+        emit gridRowsChanged(gridRows_);
+        return;
+    }
     setGridCols(c);
     setGridRows(r);
-    context_.writeSettings([&](AppSettings& s) {
-        s.tesselGridCols = c;
-        s.tesselGridRows = r;
-    });
 }
 
 void TesselModuleRuntime::updateWindowGap(double gap)
 {
     const double g = clampGap(gap);
+    if (!context_.writeSettings([&](AppSettings& s) { s.tesselWindowGap = g; })) {
+        emit windowGapChanged(windowGap_);
+        return;
+    }
     setWindowGap(g);
-    context_.writeSettings([&](AppSettings& s) { s.tesselWindowGap = g; });
 }
 
 void TesselModuleRuntime::updateDragMode(TesselDragMode mode)
 {
+    if (!context_.writeSettings([&](AppSettings& s) { s.tesselDragMode = TesselDragModes::rawValue(mode); })) {
+        emit dragModeChanged(dragMode_);
+        return;
+    }
     setDragMode(mode);
-    context_.writeSettings([&](AppSettings& s) { s.tesselDragMode = TesselDragModes::rawValue(mode); });
 }
 
 // ------------------------------------------------------------------ lifecycle

@@ -252,6 +252,10 @@ void TesselSettingsView::setPlaygroundMode(TesselDragMode mode)
     // The playground's switch is also the drag mode the overlay opens with.
     if (changed && runtime_ && runtime_->dragMode() != mode) {
         runtime_->updateDragMode(mode);
+        // Not taken (the settings file had no room): the switch shows the mode in effect.
+        if (runtime_->dragMode() != mode) {
+            setPlaygroundMode(runtime_->dragMode());
+        }
     }
 }
 

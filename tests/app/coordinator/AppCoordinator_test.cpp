@@ -1020,7 +1020,8 @@ void countSettingsNotSaved(AppCoordinator& c, int& shown)
 {
     QObject::connect(&c.toastManager(), &SoftWarningToastManager::currentMessageChanged, &c, [&c, &shown] {
         const std::optional<QString>& message = c.toastManager().currentMessage();
-        shown += message && message->contains(QStringLiteral("app_settings.json could not be saved")) ? 1 : 0;
+        // Named in the UI language's sentence, whichever is chosen meanwhile.
+        shown += message && message->contains(QStringLiteral("app_settings.json")) ? 1 : 0;
     });
 }
 

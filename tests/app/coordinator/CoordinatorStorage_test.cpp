@@ -2,12 +2,18 @@
 
 #include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/App/SoftWarningToastPill.hpp"
+#include "app/App/UnsavedChangesBox.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "support/FileContents.hpp"
+#include "support/FullestFiles.hpp"
+#include "support/LoggedLines.hpp"
+#include "support/LoopMountedVolume.hpp"
 #include "support/Patience.hpp"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -223,4 +229,184 @@ TEST(CoordinatorStorage, QuitDuringAnExportWritesWhatWaitsAndLeavesNoBackup)
 
     ASSERT_TRUE(waitUntil([&] { return !c.isExportingBackup(); }, 10000));
     EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing of the backup is written";
+}
+
+namespace {
+
+// A way the disk refuses a change to a data file, the change, and the toast that tells of it
+// in German.
+struct Refusal {
+    const char* name;
+    std::function<void(CoordinatorHarness&, test::LoopMountedVolume*)> refuse;
+    std::function<void(AppCoordinator&)> change;
+    QString german;
+};
+
+const QString keptTrying = QStringLiteral(" Die Änderung gilt, und Quillmoor versucht weiter, sie zu sichern.");
+
+void changeTheGap(AppCoordinator& c)
+{
+    (void)c.writeSettings([](AppSettings& s) { s.tesselWindowGap = 4; });
+}
+
+// Each refusal met by a program in German whose data folder is on `volume` when given.
+void expectEachToldInGerman(const std::vector<Refusal>& refusals, bool onAVolume)
+{
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        std::optional<test::LoopMountedVolume> volume;
+        CoordinatorHarness h;
+        if (onAVolume) {
+            volume.emplace(QStringList{QStringLiteral("-t"), QStringLiteral("ext4")});
+            ASSERT_FALSE(volume->unavailable());
+            ASSERT_TRUE(QDir().mkpath(volume->path(QStringLiteral("Quillmoor"))));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(h.base).path()));
+            // The data folder may be reached through a link.
+            ASSERT_TRUE(QFile::link(volume->path(QStringLiteral("Quillmoor")), h.base));
+        }
+        AppSettings german;
+        german.language = AppLanguage::de;
+        ASSERT_FALSE(h.seed.saveAppSettings(german));
+        AppCoordinator& c = h.make();
+        r.refuse(h, volume ? &*volume : nullptr);
+        r.change(c);
+        c.storage().flushSaves();
+        EXPECT_TRUE(waitUntil([&] { return c.toastManager().currentMessage() == r.german; }))
+            << c.toastManager().currentMessage().value_or("<none>").toStdString();
+        ::chmod(QFile::encodeName(h.base).constData(), 0700);
+        if (volume) {
+            volume->setReadOnly(false);
+            volume->makeRoom();
+        }
+        c.shutdownAllModules();
+    }
+}
+
+} // namespace
+
+// Why a change could not be saved is told whole in the UI language, never in the system's
+// English, for every reason the disk gives, with what becomes of the change.
+TEST(CoordinatorStorage, AFailedSaveIsToldWholeInTheUILanguage)
+{
+    expectEachToldInGerman(
+        {
+            {"the folder may not be written",
+             [](CoordinatorHarness& h, test::LoopMountedVolume*) {
+                 ASSERT_EQ(::chmod(QFile::encodeName(h.base).constData(), 0500), 0);
+             },
+             &changeTheGap,
+             "app_settings.json konnte nicht gesichert werden: Quillmoor darf die Datei nicht schreiben." + keptTrying},
+            {"a folder in the file's place",
+             [](CoordinatorHarness& h, test::LoopMountedVolume*) {
+                 const QString file = h.seed.filePath(PortableStorage::appSettingsFilename);
+                 ASSERT_TRUE(QFile::remove(file) && QDir().mkpath(file));
+             },
+             &changeTheGap,
+             "app_settings.json konnte nicht gesichert werden: an ihrer Stelle steht ein Ordner." + keptTrying},
+            {"more than the file may hold", [](CoordinatorHarness&, test::LoopMountedVolume*) {},
+             [](AppCoordinator& c) {
+                 QList<QuickLinkItem> links(2, test::costliestLink());
+                 while (test::encodedSize(links)
+                        <= 2 * PortableStorage::fileSizeLimit(PortableStorage::quickLinksFilename))
+                     links += links;
+                 c.storage().saveQuickLinksLater(links);
+             },
+             "quick_links.json konnte nicht gesichert werden: sie wäre größer als 8 MB. Entfernen Sie etwas daraus, "
+             "sonst geht die Änderung verloren, wenn Quillmoor beendet wird."},
+        },
+        false);
+}
+
+TEST(CoordinatorStorage, AFailedSaveOnAReadOnlyOrFullDiskIsToldWholeInTheUILanguage)
+{
+    if (const test::LoopMountedVolume probe({QStringLiteral("-t"), QStringLiteral("ext4")}); probe.unavailable())
+        GTEST_SKIP() << "no file system of its own to fill: " << qPrintable(*probe.unavailable());
+    expectEachToldInGerman(
+        {
+            {"a read-only disk",
+             [](CoordinatorHarness&, test::LoopMountedVolume* volume) { ASSERT_TRUE(volume->setReadOnly(true)); },
+             &changeTheGap,
+             "app_settings.json konnte nicht gesichert werden: ihr Datenträger ist schreibgeschützt." + keptTrying},
+            {"a full disk", [](CoordinatorHarness&, test::LoopMountedVolume* volume) { ASSERT_TRUE(volume->fillUp()); },
+             &changeTheGap, "app_settings.json konnte nicht gesichert werden: der Datenträger ist voll." + keptTrying},
+        },
+        true);
+}
+
+// With a folder in the settings file's place mid-run, a change that cannot be saved is told
+// once, as the save that failed: nothing says the defaults are in use, for the settings in
+// effect are the user's, and they are written once the folder goes.
+TEST(CoordinatorStorage, AFolderInTheSettingsFilesPlaceIsToldOnlyAsTheSaveThatFailed)
+{
+    CoordinatorHarness h;
+    AppCoordinator& c = h.make();
+    changeTheGap(c);
+    c.storage().flushSaves();
+    const QString file = h.seed.filePath(PortableStorage::appSettingsFilename);
+    ASSERT_TRUE(QFile::remove(file) && QDir().mkpath(file));
+
+    (void)c.writeSettings([](AppSettings& s) { s.tesselWindowGap = 6; });
+    c.storage().flushSaves();
+    const QString failed = QStringLiteral("app_settings.json could not be saved: a folder stands in its place. The "
+                                          "change is in effect, and Quillmoor keeps trying to save it.");
+    ASSERT_TRUE(waitUntil([&] { return c.toastManager().currentMessage() == failed; }));
+    QCoreApplication::sendPostedEvents();
+    c.toastManager().dismiss();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(c.toastManager().currentMessage(), std::nullopt) << "no second toast";
+    EXPECT_EQ(c.cachedSettings().tesselWindowGap, 6);
+
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    c.storage().flushSaves();
+    EXPECT_EQ(PortableStorage(h.base).loadAppSettings().tesselWindowGap, 6) << "written once the folder went";
+}
+
+// A change still unsaved when the program ends is in the log with its file and why; Quit
+// from the control centre says so first, and the user may keep the program running to deal
+// with the cause, the change then saved, or quit all the same.
+TEST(CoordinatorStorage, AChangeUnsavedAtTheEndIsToldBeforeQuitAndLogged)
+{
+    CoordinatorHarness h;
+    ASSERT_TRUE(QDir().mkpath(h.base));
+    AppCoordinator& c = h.make();
+    QSignalSpy ended(&c, &AppCoordinator::quitRequested);
+    const auto refuse = [&h](bool refused) {
+        ASSERT_EQ(::chmod(QFile::encodeName(h.base).constData(), refused ? 0500 : 0700), 0);
+    };
+    refuse(true);
+    changeTheGap(c);
+    c.storage().flushSaves();
+
+    c.quit();
+    EXPECT_EQ(ended.count(), 0) << "asked first";
+    QMessageBox* box = UnsavedChangesBox::shown();
+    ASSERT_TRUE(box && box->isVisible());
+    EXPECT_EQ(box->text(),
+              "If Quillmoor quits now, these changes are lost:\n"
+              "app_settings.json could not be saved: Quillmoor is not allowed to write it.");
+    box->escapeButton()->click(); // Keep Running
+    EXPECT_EQ(ended.count(), 0);
+    refuse(false);
+    c.storage().flushSaves(); // as the writer's next try does
+    c.quit();
+    EXPECT_EQ(ended.count(), 1) << "nothing unsaved: no question";
+    EXPECT_EQ(PortableStorage(h.base).loadAppSettings().tesselWindowGap, 4);
+
+    refuse(true);
+    (void)c.writeSettings([](AppSettings& s) { s.tesselWindowGap = 8; });
+    c.storage().flushSaves();
+    c.quit();
+    box = UnsavedChangesBox::shown();
+    ASSERT_TRUE(box && box->isVisible());
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == QStringLiteral("Quit Anyway"))
+            button->click();
+    EXPECT_EQ(ended.count(), 2);
+
+    const test::LoggedLines log;
+    c.shutdownAllModules();
+    EXPECT_EQ(log.holding(QStringLiteral("Quillmoor ends with")),
+              QStringList{"Quillmoor ends with a change to app_settings.json not saved - app_settings.json could not "
+                          "be saved: Permission denied."});
+    refuse(false);
 }

@@ -241,7 +241,7 @@ TEST_F(QuickNotesRuntimeTest, AFailedPageSaveReadsAsTwoSentences)
     type("saved");
     notes.closeScratchpad();
     ASSERT_TRUE(panelGone());
-    // The user took write access away from the file: the system's reason has no full stop.
+    // The user took write access away from the file: said in the UI language's own words.
     const QString file = h.onDisk().filePath(QStringLiteral("quick_notes.json"));
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
     notes.triggerPrimaryAction();
@@ -250,7 +250,7 @@ TEST_F(QuickNotesRuntimeTest, AFailedPageSaveReadsAsTwoSentences)
     ASSERT_TRUE(panelGone());
     EXPECT_TRUE(waitUntil([&] {
         return h.coordinator->toastManager().currentMessage()
-            == QStringLiteral("quick_notes.json could not be saved: Permission denied. "
+            == QStringLiteral("quick_notes.json could not be saved: Quillmoor is not allowed to write it. "
                               "The change is in effect, and Quillmoor keeps trying to save it.");
     })) << h.coordinator->toastManager().currentMessage().value_or(QString()).toStdString();
 }

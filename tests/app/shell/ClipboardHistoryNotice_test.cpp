@@ -22,6 +22,10 @@ TEST(ClipboardHistoryNotice, NamesTheFileSetAsideAndFitsTheToast)
     const QString setAsideText = storageProblemNotice(english, *setAside);
     EXPECT_EQ(setAsideText, "clipboard.sqlite3 could not be used; it is kept as clipboard.sqlite3.corrupt");
     EXPECT_EQ(shownInToast(setAsideText), setAsideText);
+    // Beside an earlier copy.
+    EXPECT_EQ(
+        clipboardHistoryNotice(ClipboardDB::Opening{nullptr, QStringLiteral("/home/a/clipboard.sqlite3.2.corrupt")}),
+        StorageProblem::setAside("clipboard.sqlite3", "clipboard.sqlite3.2.corrupt"));
 
     const auto off = clipboardHistoryNotice(
         ClipboardDBError::fileSystemFailed(QStringLiteral("/home/someone/.local/share/Quillmoor: Permission denied")));

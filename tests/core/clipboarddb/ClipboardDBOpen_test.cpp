@@ -79,7 +79,8 @@ TEST(ClipboardDBOpen, FailuresAreErrorValues)
 }
 
 // Garbage where the database belongs is moved aside with its journal files, bytes intact,
-// and a new database takes its place; the result says so. The next start finds nothing amiss.
+// and a new database takes its place; the result says so. The next start finds nothing amiss,
+// and one that finds garbage again keeps it beside the first copy, never over it.
 TEST(ClipboardDBOpen, ADamagedDatabaseIsSetAsideAndANewOneStarted)
 {
     QTemporaryDir dir;
@@ -111,6 +112,18 @@ TEST(ClipboardDBOpen, ADamagedDatabaseIsSetAsideAndANewOneStarted)
     ASSERT_TRUE(again.ok());
     EXPECT_FALSE(again->setAsidePath);
     EXPECT_EQ(texts(everything(*again->database)), QStringList{u"history works again"_qs});
+    again->database.reset();
+
+    const QByteArray other(8192, '\x33');
+    QFile::remove(path + u"-wal"_qs);
+    QFile::remove(path + u"-shm"_qs);
+    write(path, other);
+    auto damagedAgain = ClipboardDB::openSettingAsideDamaged(path);
+    ASSERT_TRUE(damagedAgain.ok()) << damagedAgain.error().message.toStdString();
+    EXPECT_EQ(damagedAgain->setAsidePath, path + u".1.corrupt"_qs);
+    EXPECT_EQ(read(path + u".1.corrupt"_qs), other);
+    EXPECT_EQ(read(path + u".corrupt"_qs), garbage);
+    EXPECT_EQ(read(path + u".corrupt-wal"_qs), "stale journal");
 }
 
 // Failures that are not a damaged file are returned as they are, and nothing is moved.

@@ -5,6 +5,7 @@
 #include "core/Storage/PortableStorage.hpp"
 #include "support/TempDataHome.hpp"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -76,5 +77,7 @@ TEST(CurrencyRates, AnUnusableRateIsRefusedInBackupsFilesAndSaves)
         EXPECT_EQ(storage.loadCurrencyCache(), CurrencyCache::offlineFallback());
         EXPECT_EQ(readFile(cacheFile + ".corrupt"), JsonWriter::pretty(stored));
         ASSERT_FALSE(storage.saveCurrencyCache(sample.currencyCache));
+        // The next rate's copy is then kept under the same name (no copy goes over another).
+        ASSERT_TRUE(QFile::remove(cacheFile + ".corrupt"));
     }
 }

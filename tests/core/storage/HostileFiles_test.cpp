@@ -150,6 +150,50 @@ TEST_F(HostileFiles, EveryFileSetAsideIsReportedWithTheNameOfItsCopy)
     }
 }
 
+// Each time a data file is found damaged in a run it is said, and what was in its place is
+// kept beside what was kept before, never over it: damage found again, a file too large, a
+// link, damage once more.
+TEST_F(HostileFiles, EachDamageIsSaidAndKeptBesideTheCopiesBeforeIt)
+{
+    const QString name = PortableStorage::quickLinksFilename;
+    const QString path = storage.filePath(name);
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QString target = outside + "/target.json";
+    writeFile(target, kForeign);
+    const QByteArray tooLarge(PortableStorage::fileSizeLimit(name) + 1, ' ');
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        std::optional<QByteArray> kept; // none: the link itself
+    } steps[] = {
+        {"undecodable", [&] { writeFile(path, "{ first"); }, QByteArray("{ first")},
+        {"too large", [&] { writeFile(path, tooLarge); }, tooLarge},
+        {"a link",
+         [&] {
+             ASSERT_TRUE(QFile::remove(path) || !QFileInfo::exists(path));
+             ASSERT_TRUE(makeLink(target, path));
+         },
+         std::nullopt},
+        {"undecodable again", [&] { writeFile(path, "{ second"); }, QByteArray("{ second")},
+    };
+    QStringList said;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.damage();
+        EXPECT_TRUE(givesBuiltIns(&QuickLinkItem::defaultItems, [&] { return storage.loadQuickLinks(); }));
+        const QString copy =
+            said.isEmpty() ? name + ".corrupt" : QStringLiteral("%1.%2.corrupt").arg(name).arg(said.size());
+        said << name + " -> " + copy;
+        EXPECT_EQ(problems, said);
+        if (step.kept)
+            EXPECT_EQ(readFile(base + "/" + copy), *step.kept);
+        else
+            EXPECT_TRUE(isLink(base + "/" + copy));
+    }
+    EXPECT_EQ(readFile(path + ".corrupt"), "{ first") << "the first copy is kept";
+    EXPECT_EQ(readFile(target), kForeign);
+}
+
 // What stands in a data file's place but cannot be read is said, not met with silent
 // defaults, and left exactly as it is; a save does not replace what could not be read.
 TEST_F(HostileFiles, AFileThatCannotBeReadIsReportedAndLeftAlone)

@@ -71,7 +71,11 @@ TEST_F(PortableStorageSettings, UnknownKeysDisappearAtTheNextSave)
     EXPECT_TRUE(text.contains("\"enabled_modules\" : [],"));
 }
 
-TEST_F(PortableStorageSettings, UndecodableFileIsSetAsideVerbatimAndStaysInPlace)
+// Each file found damaged in a run is copied aside whole, beside the copies before it
+// (never over one), and said each time; the file stays in place until a save. A document
+// that holds none of the settings (another program's, a list) is damage too, not a record
+// of defaults to write over at the next change.
+TEST_F(PortableStorageSettings, EachDamagedFileIsSetAsideVerbatimBesideTheOnesBefore)
 {
     const QByteArray cases[] = {
         "",
@@ -82,33 +86,75 @@ TEST_F(PortableStorageSettings, UndecodableFileIsSetAsideVerbatimAndStaysInPlace
         "{\"tessel_grid_rows\":18446744073709551616}",
         "[1,2,3]",
         "\xff\xfe{}",
+        "{\"items\":[1,2],\"schema_version\":1}",
+        "{\"schema_version\":1,\"updated_at\":\"2026-01-31T08:05:09Z\"}",
+        "{}",
     };
     const QString neighbour = base + "/quick_links.json";
     writeFile(neighbour, "not touched");
+    QStringList told;
+    storage.setProblemObserver([&told](const StorageProblem& problem) { told << problem.setAsideAs; });
+    QStringList copies;
     for (const QByteArray& bytes : cases) {
         SCOPED_TRACE(bytes.toStdString());
         writeFile(settingsPath, bytes);
         const AppSettings s = storage.loadAppSettings();
         EXPECT_EQ(s.enabledModules.size(), 13u);
         EXPECT_EQ(s.language, AppLanguage::system);
-        EXPECT_TRUE(QFileInfo::exists(settingsPath + ".corrupt"));
-        EXPECT_EQ(readFile(settingsPath + ".corrupt"), bytes);
+        const QString copy = copies.isEmpty() ? QStringLiteral("app_settings.json.corrupt")
+                                              : QStringLiteral("app_settings.json.%1.corrupt").arg(copies.size());
+        copies << copy;
+        EXPECT_EQ(readFile(base + "/" + copy), bytes);
+        EXPECT_EQ(told, copies) << "each said, naming its copy";
         EXPECT_EQ(readFile(settingsPath), bytes);
         EXPECT_EQ(readFile(neighbour), "not touched");
     }
+    EXPECT_EQ(readFile(settingsPath + ".corrupt"), cases[0]) << "the first copy is kept";
 }
 
-TEST_F(PortableStorageSettings, RepeatedUndecodableLoadsRefreshTheCopyUntilASaveReplacesTheFile)
+TEST_F(PortableStorageSettings, ADamagedFileIsCopiedOnceUntilItChangesAndNotAfterASave)
 {
+    QStringList told;
+    storage.setProblemObserver([&told](const StorageProblem& problem) { told << problem.setAsideAs; });
     writeFile(settingsPath, "{broken");
+    storage.loadAppSettings();
     storage.loadAppSettings();
     writeFile(settingsPath, "{broken again");
     storage.loadAppSettings();
-    EXPECT_EQ(readFile(settingsPath + ".corrupt"), "{broken again");
+    EXPECT_EQ(readFile(settingsPath + ".corrupt"), "{broken");
+    EXPECT_EQ(readFile(base + "/app_settings.json.1.corrupt"), "{broken again");
 
     ASSERT_FALSE(storage.saveAppSettings(AppSettings()));
     storage.loadAppSettings();
-    EXPECT_EQ(readFile(settingsPath + ".corrupt"), "{broken again"); // the good file made no copy
+    EXPECT_FALSE(QFileInfo::exists(base + "/app_settings.json.2.corrupt")) << "the good file made no copy";
+    EXPECT_EQ(told, (QStringList{"app_settings.json.corrupt", "app_settings.json.1.corrupt"}));
+}
+
+// With a folder in the settings file's place mid-run, a change fails to save and says why
+// (that a folder stands there, and that it is tried again); nothing says the defaults are in
+// use, for the record in effect is the user's, and it is written once the folder goes.
+TEST_F(PortableStorageSettings, AFolderInTheFilesPlaceFailsTheSaveWithoutSayingTheDefaultsAreInUse)
+{
+    QList<StorageProblem> problems;
+    storage.setProblemObserver([&problems](const StorageProblem& problem) { problems << problem; });
+    AppSettings settings;
+    settings.language = AppLanguage::ko;
+    ASSERT_FALSE(storage.saveAppSettings(settings));
+    ASSERT_EQ(storage.loadAppSettings(), settings);
+    ASSERT_TRUE(QFile::remove(settingsPath));
+    ASSERT_TRUE(QDir().mkpath(settingsPath));
+
+    settings.tesselGridRows = 9;
+    const auto failure = storage.saveAppSettings(settings);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->filename, PortableStorage::appSettingsFilename);
+    EXPECT_EQ(failure->cause, StorageError::Cause::notAFile);
+    EXPECT_TRUE(failure->mayBeSavedLater());
+    EXPECT_TRUE(problems.isEmpty()) << "nothing said of defaults";
+
+    ASSERT_TRUE(QDir(settingsPath).removeRecursively());
+    ASSERT_FALSE(storage.saveAppSettings(settings));
+    EXPECT_EQ(PortableStorage(base).loadAppSettings(), settings);
 }
 
 TEST_F(PortableStorageSettings, UnreadableFileGivesDefaultsWithoutCopy)

@@ -182,7 +182,9 @@ TEST(StagedExportRecord, AnUnreadableRecordIsSetAsideSaidAndRemovesNothing)
         ASSERT_FALSE(left.isEmpty());
         test::writeFile(record, c.record);
         QStringList said;
-        StagedExportRecord(record, [&said](const QString& filename) { said << filename; }).removeLeftovers();
+        StagedExportRecord(record, [&said](const QString& filename, const QString&) {
+            said << filename;
+        }).removeLeftovers();
         EXPECT_TRUE(QFileInfo::exists(left)) << "what an unreadable record names stays";
         EXPECT_TRUE(QFileInfo::exists(record + ".corrupt"));
         EXPECT_EQ(said, QStringList{c.filename});
@@ -202,7 +204,7 @@ TEST(StagedExportRecord, AStoppedWriteLeavesNothing)
     // Stopped once its temporary is made, before its first block.
     std::stop_source end;
     auto staged = StagedFile::write(target, bytes, [&](const QString&) { end.request_stop(); }, end.get_token());
-    EXPECT_TRUE(std::holds_alternative<QString>(staged));
+    EXPECT_TRUE(std::holds_alternative<FileError>(staged));
     EXPECT_EQ(entriesOf(chosen), QStringList());
 
     StagedExportRecord exports(home.path("data/staged_exports.json"));

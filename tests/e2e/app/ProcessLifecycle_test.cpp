@@ -246,4 +246,68 @@ TEST_F(ProcessLifecycle, SignalsAndQuitEndTheProgramAtOnceWhateverIsOpenWithTheE
     report("Quit", quitExitMs);
 }
 
+// A change that cannot be saved (the data folder made read-only under the running program,
+// as a full or read-only disk refuses it) is not dropped unsaid at the end. Quit from the
+// control centre asks first and names the file; kept running, the program saves the change
+// once the folder takes it, and Quit then ends it at once. SIGTERM ends it at once too, as
+// a session's end must, the change and why it was not saved in the log.
+TEST_F(ProcessLifecycle, AChangeThatCannotBeSavedIsToldAtQuitAndLoggedAtASignal)
+{
+    ASSERT_TRUE(dir.isValid());
+    for (const int ending : {quit, SIGTERM}) {
+        SCOPED_TRACE(ending == quit ? "Quit" : "SIGTERM");
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString data = home.path() + "/data/Quillmoor";
+        Program program(home.path(), Program::Options{.environment = {}, .captureErrors = true, .adjust = {}});
+        ASSERT_NO_FATAL_FAILURE(startedAndWelcomed(program));
+        ASSERT_TRUE(QDir().mkpath(data));
+        const auto refuse = [&](bool refused) {
+            return QFile::setPermissions(data,
+                                         refused ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                 : QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                 | QFileDevice::ExeOwner);
+        };
+        ASSERT_TRUE(refuse(true));
+
+        xdotool({"key", "ctrl+alt+n"});
+        std::optional<Window> pad;
+        ASSERT_TRUE(waitFor([&] { return (pad = program.viewableOfSize(x, scratchpadSize)).has_value(); }));
+        const QByteArray before = settled(x, *pad);
+        const QString typed = QStringLiteral("unsaved words %1").arg(ending);
+        xdotool({"type", "--delay", "5", "--", typed});
+        ASSERT_TRUE(waitFor([&] { return shownIn(x, *pad) != before; }));
+        ASSERT_TRUE(waitFor([&] { return program.toast(x).has_value(); })) << "the failed save is told";
+        xdotool({"key", "Escape"});
+        ASSERT_TRUE(waitFor([&] { return !program.viewableOfSize(x, scratchpadSize).has_value(); }));
+        const QString notes = data + "/quick_notes.json";
+
+        if (ending == quit) {
+            ASSERT_TRUE(program.pointerOnQuitInOpenedPopover(x));
+            ASSERT_TRUE(xdotool({"click", "1"}));
+            std::optional<Window> question;
+            ASSERT_TRUE(waitFor([&] { return (question = program.windowNamed(x, "Quit Quillmoor?")).has_value(); }))
+                << "Quit asks first";
+            EXPECT_EQ(program.process().state(), QProcess::Running);
+            ASSERT_TRUE(refuse(false));
+            ASSERT_TRUE(closeWindow(x, *question)) << "kept running";
+            EXPECT_TRUE(waitFor([&] { return readFile(notes).contains(typed.toUtf8()); }, qm::test::patienceMs))
+                << "saved once the folder takes it";
+            const qint64 took = program.endAndTime(x, quit);
+            EXPECT_GE(took, 0) << "nothing unsaved: Quit ends it at once";
+            EXPECT_FALSE(program.errors().contains("ends with a change")) << qPrintable(program.errors());
+        } else {
+            const qint64 took = program.endAndTime(x, SIGTERM);
+            ASSERT_GE(took, 0);
+            EXPECT_LT(took, signalExitCeilingMs);
+            EXPECT_TRUE(program.errors().contains("Quillmoor ends with a change to quick_notes.json not saved - "
+                                                  "quick_notes.json could not be saved: Permission denied."))
+                << qPrintable(program.errors());
+            EXPECT_FALSE(readFile(notes).contains(typed.toUtf8()));
+            ASSERT_TRUE(refuse(false));
+        }
+        EXPECT_EQ(program.process().exitCode(), 0);
+    }
+}
+
 } // namespace

@@ -4,12 +4,15 @@
 // language's direction and each text field starts typed text at its reading edge.
 
 #include "app/App/CaptureRegionSelector.hpp"
+#include "app/App/NoRoomNotice.hpp"
 #include "app/App/PermissionExplanationBox.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/App/QuillmoorFloatingPanel.hpp"
+#include "app/App/SaveFailureNotice.hpp"
 #include "app/App/SelectorCanvasView.hpp"
 #include "app/App/SelectorOverlayWindow.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/UnsavedChangesBox.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
@@ -440,6 +443,16 @@ Surface toast(const char* name, const char* key,
             }};
 }
 
+// The toast of a change that could not be saved.
+Surface savedNot(const char* name, StorageError error)
+{
+    return {QString::fromLatin1(name), [error](Desk& desk) {
+                desk.coordinator->toastManager().showMessage(
+                    SaveFailureNotice::message(desk.coordinator->localization(), error),
+                    QStringLiteral("exclamationmark.triangle"), true, 600);
+            }};
+}
+
 // One monitor of 1280 × 800 to read, and a still of it; the pointer in its middle.
 void oneMonitorToRead(Desk& desk)
 {
@@ -640,12 +653,27 @@ const std::vector<Surface>& surfaces()
                                     desk.coordinator->localization(), [] { return 75.0; }, [] { return true; }, [] {},
                                     [] {});
                         }});
-        // The store words the file and the system's reason in English, as the log has them.
-        list.push_back(toast("toastChangeKept", "ui.settings.change_kept_trying", [](const LocalizationManager&) {
-            return QMap<QString, QString>{
-                {QStringLiteral("problem"),
-                 QStringLiteral("workspace_profiles.json could not be saved: No space left on device.")}};
-        }));
+        // A change that could not be saved, for the longest reason said of one that is tried
+        // again and for one that never can be; the settings file's want of room; and Quit
+        // while changes are unsaved.
+        list.push_back(savedNot("toastChangeKept",
+                                {StorageError::Kind::write, QString(), std::nullopt,
+                                 PortableStorage::workspacesFilename, StorageError::Cause::notAFile}));
+        list.push_back(savedNot("toastChangeLostUnlessRoom",
+                                {StorageError::Kind::tooLarge, QString(), std::nullopt,
+                                 PortableStorage::quickLinksFilename, StorageError::Cause::tooLarge}));
+        list.push_back({"toastNoRoomInSettings", [](Desk& desk) {
+                            NoRoomNotice::show(desk.coordinator->toastManager(), desk.coordinator->localization(),
+                                               PortableStorage::appSettingsFilename);
+                        }});
+        list.push_back({"quitWithUnsavedChanges", [](Desk& desk) {
+                            UnsavedChangesBox::ask(
+                                {{StorageError::Kind::write, QString(), std::nullopt,
+                                  PortableStorage::quickNotesFilename, StorageError::Cause::diskFull},
+                                 {StorageError::Kind::folderCreation, QString(), std::nullopt,
+                                  PortableStorage::workspacesFilename, StorageError::Cause::denied}},
+                                desk.coordinator->localization(), [] {});
+                        }});
         list.push_back(toast("toastWorkspaceNotOpened", "module.workspaces.toast.not_opened_unplaced",
                              [](const LocalizationManager&) {
                                  return QMap<QString, QString>{{QStringLiteral("name"), QStringLiteral("Studio")},

@@ -27,6 +27,16 @@ QSet<qsizetype> boundaries(UBreakIteratorType type, const char* locale, const QS
 
 bool isHyphen(QChar c) { return c == u'-' || c == QChar(0x00AD) || c == QChar(0x2010) || c == QChar(0x2011); }
 
+// Where a word starts that `at` precedes by marks only (a name isolated in a text of the
+// other direction: a space, then U+2068 U+2066 and the name): word boundaries skip such
+// marks, a line may break before them.
+qsizetype pastMarks(const QString& text, qsizetype at)
+{
+    while (at < text.size() && text[at].category() == QChar::Other_Format)
+        ++at;
+    return at;
+}
+
 } // namespace
 
 WordBoundaries::WordBoundaries(const QString& text) : text_(text)
@@ -36,7 +46,7 @@ WordBoundaries::WordBoundaries(const QString& text) : text_(text)
     for (qsizetype at = 0; at <= text.size(); ++at) {
         const bool ends = at == 0 || at == text.size();
         const bool afterHyphen = at > 0 && isHyphen(text[at - 1]);
-        if (ends || (lines.contains(at) && (words.contains(at) || afterHyphen)))
+        if (ends || (lines.contains(at) && (words.contains(pastMarks(text, at)) || afterHyphen)))
             allowed_ << at;
     }
 }
