@@ -155,8 +155,9 @@ TEST_F(ApplicationsFolder, ACommandStartsWithItsArgumentsInItsFolderAndItsEndIsS
     ASSERT_TRUE(running.waitForStarted(test::patienceMs));
     // Started is told once the old program's files close, while the kernel may still be
     // laying out the new one's arguments.
-    QTest::qWaitFor([&] { return !readProcessCommand(running.processId()).value_or(ProgramCommand{}).arguments.isEmpty(); },
-                    test::patienceMs);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !readProcessCommand(running.processId()).value_or(ProgramCommand{}).arguments.isEmpty(); },
+        test::patienceMs));
     EXPECT_EQ(readProcessCommand(running.processId()),
               (ProgramCommand{sh, {"-c", "read line", ""}, QFileInfo(scratch.path()).canonicalFilePath()}));
     running.kill();
