@@ -35,21 +35,32 @@ bool X11PanelWindowing::isCompositing() const
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
+bool X11PanelWindowing::grabKeyboardOn(xcb_window_t window, bool holding)
+{
+    std::unique_ptr<xcb_grab_keyboard_reply_t, FreeDeleter> reply(xcb_grab_keyboard_reply(
+        connection_->xcb,
+        xcb_grab_keyboard(connection_->xcb, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                          holding ? XCB_GRAB_MODE_SYNC : XCB_GRAB_MODE_ASYNC),
+        nullptr));
+    return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+}
+
 bool X11PanelWindowing::grabKeyboard(QWidget* window)
 {
     if (!connection_ || !window || !window->isVisible()) {
         return false;
     }
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    std::unique_ptr<xcb_grab_keyboard_reply_t, FreeDeleter> reply(xcb_grab_keyboard_reply(
-        connection_->xcb,
-        xcb_grab_keyboard(connection_->xcb, 0, id, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-        nullptr));
-    const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-    if (grabbed) {
-        grabWindow_ = window;
+    // A grab of ours held elsewhere (a hot key's hold, another panel) moves here in one
+    // request, and an asynchronous one lets the keys held back go on: to this window,
+    // before any key typed later.
+    if (!grabKeyboardOn(static_cast<xcb_window_t>(window->winId()), false)) {
+        return false;
     }
-    return grabbed;
+    grabWindow_ = window;
+    if (isHoldingKeys()) {
+        heldKeysTaken();
+    }
+    return true;
 }
 
 void X11PanelWindowing::releaseKeyboard(QWidget* window)
@@ -57,11 +68,47 @@ void X11PanelWindowing::releaseKeyboard(QWidget* window)
     if (!connection_ || !grabWindow_ || grabWindow_ != window) {
         return;
     }
+    grabWindow_ = nullptr;
+    // While keys are held back for the next window of ours, the keyboard stays ours, on
+    // the root, until that window takes it.
+    if (isHoldingKeys() && grabKeyboardOn(connection_->root, true)) {
+        return;
+    }
     xcb_ungrab_keyboard(connection_->xcb, XCB_CURRENT_TIME);
     // Released for real before anyone acts on it (a paste posted next must land in the
     // application that has the focus).
     x11::sync(connection_->xcb);
-    grabWindow_ = nullptr;
+}
+
+bool X11PanelWindowing::startHoldingKeys()
+{
+    if (!connection_) {
+        return false;
+    }
+    // On the window of ours that holds the keyboard, which keeps it unless it lets go; else
+    // on the root, which takes over the hot key's own grab (it would end as the key comes
+    // up) with the keys it has held back since the press.
+    const xcb_window_t on = grabWindow_ ? static_cast<xcb_window_t>(grabWindow_->winId()) : connection_->root;
+    if (grabKeyboardOn(on, true)) {
+        return true;
+    }
+    // The hot key's grab (one client, one connection) lets its keys go on at once.
+    xcb_allow_events(connection_->xcb, XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
+    xcb_flush(connection_->xcb);
+    return false;
+}
+
+void X11PanelWindowing::letHeldKeysGo()
+{
+    if (!connection_) {
+        return;
+    }
+    if (grabWindow_ && grabKeyboardOn(static_cast<xcb_window_t>(grabWindow_->winId()), false)) {
+        return;
+    }
+    // Ungrabbed, the keys held back go to the focused window, as if never held.
+    xcb_ungrab_keyboard(connection_->xcb, XCB_CURRENT_TIME);
+    x11::sync(connection_->xcb);
 }
 
 bool X11PanelWindowing::grabPointer(QWidget* window)

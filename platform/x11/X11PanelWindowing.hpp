@@ -42,11 +42,16 @@ public:
 
 protected:
     void setWatchingPointerPresses(bool watching) override;
+    bool startHoldingKeys() override;
+    void letHeldKeysGo() override;
 
 private:
     // Adds each state to the window's _NET_WM_STATE that it lacks. Qt keeps what it finds
     // there when it maps the window, and the window manager reads it then.
     void addStatesBeforeMapping(QWidget* window, std::initializer_list<const char*> names);
+    // An active keyboard grab of ours on `window`; with `holding`, the keyboard is frozen
+    // (keys wait in the server, in order) until a grab without it or an ungrab.
+    bool grabKeyboardOn(xcb_window_t window, bool holding);
     bool openPressConnection();
     void readPressEvents();
 

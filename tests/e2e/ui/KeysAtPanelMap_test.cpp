@@ -1,0 +1,89 @@
+// Keys typed the very moment a panel maps after its hot key, over the user's application
+// (a terminal, a Tk text): each round presses the hot key and types the moment the
+// panel's window maps (a client watching for the map, on a thread of its own), and every
+// key must reach the panel's field in order, none lost and none in the application behind.
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/HotkeyManager.hpp"
+#include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "platform/fake/FakeFileDialogs.hpp"
+#include "support/ProgramDependencies.hpp"
+#include "support/TempDataHome.hpp"
+
+#include <gtest/gtest.h>
+
+#include "e2e/WaitFor.hpp"
+// Xlib last: its macros clash with Qt names.
+#include "e2e/KeysAtMap.hpp"
+
+namespace qm::e2e {
+namespace {
+
+class KeysAtPanelMap : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        AppCoordinator::Dependencies d =
+            test::programDependencies(home.path(QStringLiteral("Quillmoor")),
+                                      {.fileDialogs = std::make_unique<FakeFileDialogs>(), .onboarded = true});
+        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        delegate = std::make_unique<QuillmoorAppDelegate>(*coordinator);
+        delegate->applicationDidFinishLaunching();
+        ASSERT_TRUE(waitFor([&] {
+            const auto& held = coordinator->hotkeyManager().registeredShortcuts();
+            return held.contains(AppShellIDs::commandPaletteHotkey) && held.contains(QStringLiteral("module.clipboard"));
+        }));
+    }
+    void TearDown() override
+    {
+        if (delegate)
+            delegate->applicationWillTerminate();
+    }
+
+    struct Panel {
+        const char* name;
+        std::vector<KeySym> hotkey;
+        std::function<FloatingPanelController&()> controller;
+    };
+    Panel palette{"palette", {XK_Alt_L, XK_space}, [this]() -> FloatingPanelController& {
+                      return *delegate->commandPalettePanel();
+                  }};
+    Panel clipboard{"clipboard", {XK_Super_L, XK_Shift_L, XK_v}, [this]() -> FloatingPanelController& {
+                        return static_cast<ClipboardModuleRuntime&>(coordinator->runtime(ModuleID::clipboard))
+                            .panelController();
+                    }};
+    test::TempDataHome home;
+    std::unique_ptr<AppCoordinator> coordinator;
+    std::unique_ptr<QuillmoorAppDelegate> delegate;
+    OtherClient x;
+};
+
+TEST_F(KeysAtPanelMap, EveryKeyTypedAsAPanelMapsReachesItOverATerminalOrATkText)
+{
+    struct Row {
+        const Panel& panel;
+        KeyLoggingApplication::Kind behind;
+        int rounds;
+    };
+    const Row rows[] = {
+        {palette, KeyLoggingApplication::Kind::terminal, 20},
+        {palette, KeyLoggingApplication::Kind::tkText, 20},
+        {clipboard, KeyLoggingApplication::Kind::terminal, 10},
+        {clipboard, KeyLoggingApplication::Kind::tkText, 10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.panel.name);
+        KeyLoggingApplication behind(x, row.behind);
+        ASSERT_TRUE(behind.isReady());
+        // A capital, a digit and a sign: the modifiers held as they are typed count too.
+        const QStringList faults =
+            typeAtPanelMap(row.panel.controller(), row.panel.hotkey, behind, row.rounds, QStringLiteral("Kz7-q"));
+        EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+    }
+}
+
+} // namespace
+} // namespace qm::e2e
