@@ -6,6 +6,7 @@
 //   keys_at_map_bench [--rounds N]   (N rounds over each application, each load; 200)
 
 #include "app/App/AppCoordinator.hpp"
+#include "app/App/HotkeyManager.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "bench/DesktopBench.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"

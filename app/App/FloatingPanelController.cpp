@@ -365,8 +365,9 @@ void FloatingPanelController::removeMonitors()
 
 bool FloatingPanelController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && watched == panel_.get()) {
-        // A managed panel has the focus: the keys held back for it come now.
+    if (event->type() == QEvent::WindowActivate && watched == panel_.get() && configuration_.managedWindow) {
+        // A managed panel has the focus: the keys held back for it come now. (Another one
+        // has the keys only once its grab takes.)
         keyboardWait_.reset();
         return false;
     }

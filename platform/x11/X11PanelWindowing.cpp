@@ -11,10 +11,18 @@
 
 namespace qm {
 
-X11PanelWindowing::X11PanelWindowing(QObject* parent) : PanelWindowing(parent), connection_(x11::qtConnection()) { }
+X11PanelWindowing::X11PanelWindowing(QObject* parent) : PanelWindowing(parent), connection_(x11::qtConnection())
+{
+    if (connection_) {
+        thaw_ = X11KeyboardThaw::start(*connection_, std::chrono::milliseconds(holdLimitMs));
+    }
+}
 
 X11PanelWindowing::~X11PanelWindowing()
 {
+    if (isHoldingKeys()) {
+        letHeldKeysGo();
+    }
     releaseKeyboard(grabWindow_);
     releasePointer(pointerGrabWindow_);
     notifier_.reset();
@@ -37,12 +45,39 @@ bool X11PanelWindowing::isCompositing() const
 
 bool X11PanelWindowing::grabKeyboardOn(xcb_window_t window, bool holding)
 {
-    std::unique_ptr<xcb_grab_keyboard_reply_t, FreeDeleter> reply(xcb_grab_keyboard_reply(
-        connection_->xcb,
-        xcb_grab_keyboard(connection_->xcb, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                          holding ? XCB_GRAB_MODE_SYNC : XCB_GRAB_MODE_ASYNC),
-        nullptr));
-    return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    xcb_grab_keyboard_cookie_t cookie{};
+    const auto send = [&] {
+        cookie = xcb_grab_keyboard(connection_->xcb, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                   holding ? XCB_GRAB_MODE_SYNC : XCB_GRAB_MODE_ASYNC);
+    };
+    if (!thaw_) {
+        send();
+    } else {
+        thaw_->changeGrab(send);
+    }
+    std::unique_ptr<xcb_grab_keyboard_reply_t, FreeDeleter> reply(
+        xcb_grab_keyboard_reply(connection_->xcb, cookie, nullptr));
+    const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    if (thaw_) {
+        using Grab = X11KeyboardThaw::Grab;
+        const Grab now = !holding ? Grab::none : window == connection_->root ? Grab::holdOnRoot : Grab::holdOnWindow;
+        thaw_->grabbed(grabbed ? std::optional(now) : std::nullopt);
+    }
+    return grabbed;
+}
+
+void X11PanelWindowing::ungrabKeyboard()
+{
+    const auto send = [&] { xcb_ungrab_keyboard(connection_->xcb, XCB_CURRENT_TIME); };
+    if (!thaw_) {
+        send();
+    } else {
+        thaw_->changeGrab(send);
+        thaw_->grabbed(X11KeyboardThaw::Grab::none);
+    }
+    // Released for real before anyone acts on it (a paste posted next must land in the
+    // application that has the focus).
+    x11::sync(connection_->xcb);
 }
 
 bool X11PanelWindowing::grabKeyboard(QWidget* window)
@@ -74,10 +109,7 @@ void X11PanelWindowing::releaseKeyboard(QWidget* window)
     if (isHoldingKeys() && grabKeyboardOn(connection_->root, true)) {
         return;
     }
-    xcb_ungrab_keyboard(connection_->xcb, XCB_CURRENT_TIME);
-    // Released for real before anyone acts on it (a paste posted next must land in the
-    // application that has the focus).
-    x11::sync(connection_->xcb);
+    ungrabKeyboard();
 }
 
 bool X11PanelWindowing::startHoldingKeys()
@@ -107,8 +139,7 @@ void X11PanelWindowing::letHeldKeysGo()
         return;
     }
     // Ungrabbed, the keys held back go to the focused window, as if never held.
-    xcb_ungrab_keyboard(connection_->xcb, XCB_CURRENT_TIME);
-    x11::sync(connection_->xcb);
+    ungrabKeyboard();
 }
 
 bool X11PanelWindowing::grabPointer(QWidget* window)

@@ -2,6 +2,7 @@
 
 #include "platform/PanelWindowing.hpp"
 #include "platform/x11/X11Connection.hpp"
+#include "platform/x11/X11KeyboardThaw.hpp"
 
 #include <QPointer>
 #include <QWidget>
@@ -52,6 +53,7 @@ private:
     // An active keyboard grab of ours on `window`; with `holding`, the keyboard is frozen
     // (keys wait in the server, in order) until a grab without it or an ungrab.
     bool grabKeyboardOn(xcb_window_t window, bool holding);
+    void ungrabKeyboard();
     bool openPressConnection();
     void readPressEvents();
 
@@ -63,6 +65,8 @@ private:
     bool watching_ = false;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unique_ptr<X11PlacementWatch> placements_;
+    // Lets the keyboard go when the main thread does not, in time.
+    std::unique_ptr<X11KeyboardThaw> thaw_;
 };
 
 } // namespace qm

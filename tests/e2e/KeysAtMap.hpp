@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QString>
@@ -21,6 +23,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -43,23 +46,26 @@ public:
     MapTyper& operator=(const MapTyper&) = delete;
 
     // Presses and lets go of `chord` (keysyms, modifiers first), and the moment `window`
-    // maps types `text` (Latin-1, Shift added where the layout needs it) with nothing
-    // between the keys. Returns at once; done() tells when the keys have been sent.
-    void start(std::vector<KeySym> chord, Window window, QString text)
+    // maps (without one, at once) types `text` (Latin-1, Shift added where the layout
+    // needs it) with nothing between the keys. Returns at once; done() tells when the
+    // keys have been sent.
+    void start(std::vector<KeySym> chord, std::optional<Window> window, QString text)
     {
         if (thread_.joinable())
             thread_.join();
         done_ = false;
         mapped_ = false;
         thread_ = std::thread([this, chord = std::move(chord), window, text = std::move(text)] {
-            XSelectInput(display_, window, StructureNotifyMask);
+            if (window)
+                XSelectInput(display_, *window, StructureNotifyMask);
             XSync(display_, False);
             press(chord);
             XFlush(display_);
-            mapped_ = awaitMap(window);
+            mapped_ = !window || awaitMap(*window);
             if (mapped_)
                 type(text);
-            XSelectInput(display_, window, NoEventMask);
+            if (window)
+                XSelectInput(display_, *window, NoEventMask);
             XSync(display_, False);
             done_ = true;
         });
@@ -128,8 +134,16 @@ private:
     std::atomic<bool> mapped_{false};
 };
 
+// Where the keys go that do not reach the panel: the window with the keyboard focus.
+class KeysBehind {
+public:
+    virtual ~KeysBehind() = default;
+    // Every key it has received so far, as text.
+    virtual QString received() = 0;
+};
+
 // The user's application with the keyboard focus, which logs each key it receives.
-class KeyLoggingApplication {
+class KeyLoggingApplication final : public KeysBehind {
 public:
     enum class Kind {
         terminal,
@@ -158,7 +172,7 @@ public:
         window_ = awaitWindow(x);
         focused_ = window_ && test::waitUntil([&] { return x.activeWindow() == window_; });
     }
-    ~KeyLoggingApplication()
+    ~KeyLoggingApplication() override
     {
         process_.kill();
         process_.waitForFinished(3000);
@@ -166,8 +180,9 @@ public:
 
     // Up, and has the focus.
     bool isReady() const { return focused_; }
-    // Every key it has received so far, as text.
-    QString received()
+    // Where a terminal writes the keys it receives.
+    const QString& logFile() const { return log_; }
+    QString received() override
     {
         if (log_.isEmpty()) {
             stdout_ += QString::fromUtf8(process_.readAllStandardOutput());
@@ -205,6 +220,33 @@ private:
     bool focused_ = false;
 };
 
+// A window of ours with the keyboard focus (the Settings window), which logs each key
+// delivered to it.
+class OwnWindowKeyLog final : public QObject, public KeysBehind {
+public:
+    explicit OwnWindowKeyLog(QWidget* window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
+    ~OwnWindowKeyLog() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QString received() override { return received_; }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Once a key, where Qt delivers it first (it may go on to the parents).
+#pragma push_macro("KeyPress")
+#undef KeyPress
+        const bool key = event->type() == QEvent::KeyPress;
+#pragma pop_macro("KeyPress")
+        if (key && window_ && window_->isActiveWindow()) {
+            QWidget* first = window_->focusWidget() ? window_->focusWidget() : window_.data();
+            if (watched == first)
+                received_ += static_cast<QKeyEvent*>(event)->text();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QString received_;
+};
+
 // What the search field of a panel holds.
 inline QString typedInto(FloatingPanelController& panel)
 {
@@ -216,7 +258,7 @@ inline QString typedInto(FloatingPanelController& panel)
 // `behind`; what went wrong, a line a round, none when every key of every round reached
 // the panel's search field in order and none the application behind.
 inline QStringList typeAtPanelMap(FloatingPanelController& panel, const std::vector<KeySym>& hotkey,
-                                  KeyLoggingApplication& behind, int rounds, const QString& text)
+                                  KeysBehind& behind, int rounds, const QString& text)
 {
     OtherClient x;
     MapTyper typer;

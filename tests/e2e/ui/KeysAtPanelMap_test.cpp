@@ -8,10 +8,15 @@
 #include "app/App/HotkeyManager.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
+#include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
+#include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
+#include "support/LinkAndWorkspaceRecords.hpp"
 #include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "e2e/WaitFor.hpp"
@@ -29,12 +34,24 @@ protected:
         AppCoordinator::Dependencies d =
             test::programDependencies(home.path(QStringLiteral("Quillmoor")),
                                       {.fileDialogs = std::make_unique<FakeFileDialogs>(), .onboarded = true});
+        // The workspace launcher opens only with a workspace to offer; a search link's
+        // hot key opens the quick-link launcher for its query.
+        ASSERT_FALSE(d.storage->saveWorkspaces({test::makeProfile(QStringLiteral("Desk"))}));
+        ASSERT_FALSE(d.storage->saveQuickLinks({test::makeLink(QStringLiteral("Search"),
+                                                               QStringLiteral("https://search.example.test/?q={query}"),
+                                                               QStringLiteral("Web"), QStringLiteral("⌃⌥J"), true)}));
         coordinator = std::make_unique<AppCoordinator>(std::move(d));
         delegate = std::make_unique<QuillmoorAppDelegate>(*coordinator);
         delegate->applicationDidFinishLaunching();
+        // The snippet picker has no hot key of its own at first.
+        coordinator->updateModuleHotkey(ModuleID::snippets, HotkeyDescriptor::parse(u"⌃⌥P"));
         ASSERT_TRUE(waitFor([&] {
             const auto& held = coordinator->hotkeyManager().registeredShortcuts();
-            return held.contains(AppShellIDs::commandPaletteHotkey) && held.contains(QStringLiteral("module.clipboard"));
+            return held.contains(AppShellIDs::commandPaletteHotkey) && held.contains(QStringLiteral("module.clipboard"))
+                && held.contains(QStringLiteral("module.workspaces")) && held.contains(QStringLiteral("module.snippets"))
+                && std::ranges::any_of(held.keys(), [](const QString& id) {
+                       return id.startsWith(QuickLinkModuleRuntime::itemHotkeyPrefix);
+                   });
         }));
     }
     void TearDown() override
@@ -55,6 +72,19 @@ protected:
                         return static_cast<ClipboardModuleRuntime&>(coordinator->runtime(ModuleID::clipboard))
                             .panelController();
                     }};
+    Panel snippetPicker{"snippet picker", {XK_Control_L, XK_Alt_L, XK_p}, [this]() -> FloatingPanelController& {
+                            return static_cast<SnippetsModuleRuntime&>(coordinator->runtime(ModuleID::snippets))
+                                .pickerController();
+                        }};
+    Panel quickLinkLauncher{"quick-link launcher", {XK_Control_L, XK_Alt_L, XK_j},
+                            [this]() -> FloatingPanelController& {
+                                return static_cast<QuickLinkModuleRuntime&>(coordinator->runtime(ModuleID::quicklink))
+                                    .launcherController();
+                            }};
+    Panel workspaceLauncher{"workspace launcher", {XK_Control_L, XK_Alt_L, XK_w}, [this]() -> FloatingPanelController& {
+                                return static_cast<WorkspacesModuleRuntime&>(coordinator->runtime(ModuleID::workspaces))
+                                    .panelController();
+                            }};
     test::TempDataHome home;
     std::unique_ptr<AppCoordinator> coordinator;
     std::unique_ptr<QuillmoorAppDelegate> delegate;
@@ -73,6 +103,12 @@ TEST_F(KeysAtPanelMap, EveryKeyTypedAsAPanelMapsReachesItOverATerminalOrATkText)
         {palette, KeyLoggingApplication::Kind::tkText, 20},
         {clipboard, KeyLoggingApplication::Kind::terminal, 10},
         {clipboard, KeyLoggingApplication::Kind::tkText, 10},
+        {snippetPicker, KeyLoggingApplication::Kind::terminal, 10},
+        {snippetPicker, KeyLoggingApplication::Kind::tkText, 10},
+        {quickLinkLauncher, KeyLoggingApplication::Kind::terminal, 10},
+        {quickLinkLauncher, KeyLoggingApplication::Kind::tkText, 10},
+        {workspaceLauncher, KeyLoggingApplication::Kind::terminal, 10},
+        {workspaceLauncher, KeyLoggingApplication::Kind::tkText, 10},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.panel.name);
@@ -81,6 +117,23 @@ TEST_F(KeysAtPanelMap, EveryKeyTypedAsAPanelMapsReachesItOverATerminalOrATkText)
         // A capital, a digit and a sign: the modifiers held as they are typed count too.
         const QStringList faults =
             typeAtPanelMap(row.panel.controller(), row.panel.hotkey, behind, row.rounds, QStringLiteral("Kz7-q"));
+        EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+    }
+}
+
+TEST_F(KeysAtPanelMap, EveryKeyTypedAsAPanelMapsReachesItOverTheSettingsWindow)
+{
+    delegate->showSettingsWindow();
+    QWidget* settings = delegate->settingsWindow();
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(waitFor([&] {
+        return settings->isVisible() && x.activeWindow() == static_cast<Window>(settings->winId())
+            && settings->isActiveWindow();
+    }));
+    OwnWindowKeyLog behind(settings);
+    for (const Panel* panel : {&palette, &clipboard, &workspaceLauncher}) {
+        SCOPED_TRACE(panel->name);
+        const QStringList faults = typeAtPanelMap(panel->controller(), panel->hotkey, behind, 10, QStringLiteral("Kz7-q"));
         EXPECT_EQ(faults.join(u'\n').toStdString(), "");
     }
 }
