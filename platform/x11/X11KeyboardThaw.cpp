@@ -164,11 +164,12 @@ void X11KeyboardThaw::askMainThread()
 void X11KeyboardThaw::thaw()
 {
     // With the mutex held: no grab request of the main thread's comes between the state
-    // read and these.
-    xcb_allow_events(qt_, XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
+    // read and these. A hold on the root ends first: thawed under it, the keys held back
+    // would all come to us at once; ungrabbed, they go to the focused window.
     if (grab_ == Grab::holdOnRoot) {
         xcb_ungrab_keyboard(qt_, XCB_CURRENT_TIME);
     }
+    xcb_allow_events(qt_, XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
     grab_ = Grab::none;
     xcb_flush(qt_);
 }

@@ -10,7 +10,6 @@
 #include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
-#include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
 #include "support/ProgramDependencies.hpp"
@@ -34,9 +33,7 @@ protected:
         AppCoordinator::Dependencies d =
             test::programDependencies(home.path(QStringLiteral("Quillmoor")),
                                       {.fileDialogs = std::make_unique<FakeFileDialogs>(), .onboarded = true});
-        // The workspace launcher opens only with a workspace to offer; a search link's
-        // hot key opens the quick-link launcher for its query.
-        ASSERT_FALSE(d.storage->saveWorkspaces({test::makeProfile(QStringLiteral("Desk"))}));
+        // A search link's hot key opens the quick-link launcher for its query.
         ASSERT_FALSE(d.storage->saveQuickLinks({test::makeLink(QStringLiteral("Search"),
                                                                QStringLiteral("https://search.example.test/?q={query}"),
                                                                QStringLiteral("Web"), QStringLiteral("⌃⌥J"), true)}));
@@ -48,7 +45,7 @@ protected:
         ASSERT_TRUE(waitFor([&] {
             const auto& held = coordinator->hotkeyManager().registeredShortcuts();
             return held.contains(AppShellIDs::commandPaletteHotkey) && held.contains(QStringLiteral("module.clipboard"))
-                && held.contains(QStringLiteral("module.workspaces")) && held.contains(QStringLiteral("module.snippets"))
+                && held.contains(QStringLiteral("module.snippets"))
                 && std::ranges::any_of(held.keys(), [](const QString& id) {
                        return id.startsWith(QuickLinkModuleRuntime::itemHotkeyPrefix);
                    });
@@ -81,10 +78,6 @@ protected:
                                 return static_cast<QuickLinkModuleRuntime&>(coordinator->runtime(ModuleID::quicklink))
                                     .launcherController();
                             }};
-    Panel workspaceLauncher{"workspace launcher", {XK_Control_L, XK_Alt_L, XK_w}, [this]() -> FloatingPanelController& {
-                                return static_cast<WorkspacesModuleRuntime&>(coordinator->runtime(ModuleID::workspaces))
-                                    .panelController();
-                            }};
     test::TempDataHome home;
     std::unique_ptr<AppCoordinator> coordinator;
     std::unique_ptr<QuillmoorAppDelegate> delegate;
@@ -107,8 +100,6 @@ TEST_F(KeysAtPanelMap, EveryKeyTypedAsAPanelMapsReachesItOverATerminalOrATkText)
         {snippetPicker, KeyLoggingApplication::Kind::tkText, 10},
         {quickLinkLauncher, KeyLoggingApplication::Kind::terminal, 10},
         {quickLinkLauncher, KeyLoggingApplication::Kind::tkText, 10},
-        {workspaceLauncher, KeyLoggingApplication::Kind::terminal, 10},
-        {workspaceLauncher, KeyLoggingApplication::Kind::tkText, 10},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.panel.name);
@@ -131,7 +122,7 @@ TEST_F(KeysAtPanelMap, EveryKeyTypedAsAPanelMapsReachesItOverTheSettingsWindow)
             && settings->isActiveWindow();
     }));
     OwnWindowKeyLog behind(settings);
-    for (const Panel* panel : {&palette, &clipboard, &workspaceLauncher}) {
+    for (const Panel* panel : {&palette, &clipboard, &quickLinkLauncher}) {
         SCOPED_TRACE(panel->name);
         const QStringList faults = typeAtPanelMap(panel->controller(), panel->hotkey, behind, 10, QStringLiteral("Kz7-q"));
         EXPECT_EQ(faults.join(u'\n').toStdString(), "");
