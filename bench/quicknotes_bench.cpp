@@ -1,7 +1,8 @@
 // The quick-notes figures, offscreen on the in-memory desktop: a keystroke in a page of
 // 10,000 lines until the scratchpad is painted, a key refused by a page at its limit, the Markdown preview of 10,000 lines until
-// painted, the counts of 1 MB of text, and the writes while someone types. Each figure
-// ends as one line: its median against its budget.
+// painted, the counts of 1 MB of text, the writes while someone types, and the scratchpad
+// over seven full pages opened by its hot key until painted, beyond the same opening over
+// seven empty pages. Each figure ends as one line: its median against its budget.
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/Modules/QuickNotes/MarkdownPreviewContent.hpp"
@@ -9,10 +10,14 @@
 #include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
 #include "app/Modules/QuickNotes/TextStats.hpp"
 #include "bench/BenchCoordinator.hpp"
+#include "bench/FullStores.hpp"
+#include "bench/KeptMemory.hpp"
+#include "bench/PanelBench.hpp"
 #include "bench/WidgetBenchMain.hpp"
 #include "core/Storage/DebouncedSave.hpp"
 #include "core/Storage/PortableStorage.hpp"
 #include "core/Storage/TextLimits.hpp"
+#include "tests/support/FileStates.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -237,11 +242,68 @@ void BM_WritesWhileTyping(benchmark::State& state)
     notes.closeScratchpad();
 }
 
+// Seven pages as the module starts with them, in a program of their own.
+class PagesDesk {
+public:
+    // The notes file as one found at a start: long settled.
+    explicit PagesDesk(const QList<QuickNotePage>& pages)
+        : desk_([&pages](const QString& dataFolder) {
+            PortableStorage seed(dataFolder);
+            (void)seed.saveQuickNotes(pages);
+            (void)test::lastWrittenAnHourAgo(seed.filePath(PortableStorage::quickNotesFilename));
+        })
+    {
+        desk_.coordinator().startEnabledModules();
+    }
+    QuickNotesModuleRuntime& notes() { return desk_.runtime<QuickNotesModuleRuntime>(ModuleID::quicknotes); }
+    // What the hot key does, until the panel is painted; and its dismissal, until gone.
+    bench::ListPanel scratchpad()
+    {
+        bench::ListPanel panel;
+        panel.show = [this] { notes().triggerPrimaryAction(); };
+        panel.controller = [this]() -> FloatingPanelController& { return notes().panelController(); };
+        return panel;
+    }
+
+private:
+    bench::BenchCoordinator desk_;
+};
+
+struct FullAndEmptyDesks {
+    PagesDesk full{bench::fullNotePages()};
+    PagesDesk empty{QuickNotePage::defaultPages()};
+};
+
+// The scratchpad's opening does not grow with what the pages hold: the two openings by
+// turns, after one of each that made the panel.
+void BM_OpeningOverSevenFullPages(benchmark::State& state)
+{
+    FullAndEmptyDesks& desks = bench::Shared<FullAndEmptyDesks>::get();
+    const bench::ListPanel full = desks.full.scratchpad();
+    const bench::ListPanel empty = desks.empty.scratchpad();
+    for (const bench::ListPanel* panel : {&full, &empty}) {
+        panel->open();
+        panel->close();
+    }
+    for (auto _ : state) {
+        bench::idleFor(300);
+        const double emptyMs = bench::millisecondsOf([&] { empty.open(); });
+        empty.close();
+        bench::idleFor(300);
+        const double fullMs = bench::millisecondsOf([&] { full.open(); });
+        full.close();
+        bench::recordBeyond("scratchpad over seven full pages: opening beyond one over empty pages", 50.0,
+                            "scratchpad over seven full pages: hot key to painted", fullMs,
+                            "scratchpad over seven empty pages: hot key to painted", emptyMs);
+    }
+}
+
 BENCHMARK(BM_KeystrokeInALongPage)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeysInAFullPage)->DenseRange(0, 3)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewOfTenThousandLines)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextStatsOfOneMegabyte)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritesWhileTyping)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpeningOverSevenFullPages)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -249,6 +311,7 @@ int main(int argc, char** argv)
 {
     return bench::runWidgetBenchmarks(argc, argv, [] {
         Fixture::release();
+        bench::Shared<FullAndEmptyDesks>::release();
         return bench::printMediansAsStatus();
     });
 }

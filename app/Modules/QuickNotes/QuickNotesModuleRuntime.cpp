@@ -12,6 +12,7 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "core/Storage/IsoDate.hpp"
 #include "core/Storage/PortableStorage.hpp"
+#include "platform/FreedMemory.hpp"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -56,16 +57,17 @@ QuickNotesModuleRuntime::QuickNotesModuleRuntime(ModuleContext& context, QObject
     PlatformServices& platform = context.platform();
     panelController_ = std::make_unique<FloatingPanelController>(scratchpadConfiguration(), *platform.screens,
                                                                  *platform.panelWindowing);
-    // A fresh scratchpad at every opening: the one closed goes, with the layout of its page.
-    panelController_->releasesContentWhenDismissed = true;
     QPointer<QuickNotesModuleRuntime> self(this);
     panelController_->onDismiss = [self] {
         if (!self)
             return;
         self->store_->flushPendingSave();
+        if (QuickNotesScratchpadView* view = self->scratchpad())
+            view->closed();
         self->announceStateChange();
     };
     connect(store_.get(), &QuickNotesStore::pagesChanged, this, [this] {
+        pageCounts_.follow(store_->pages());
         announceStateChange();
         emit commandPaletteItemsChanged();
     });
@@ -102,6 +104,7 @@ std::optional<ControlCenterModuleState> QuickNotesModuleRuntime::controlCenterSt
 void QuickNotesModuleRuntime::start()
 {
     isRunning_ = true;
+    panelController_->releasesContentWhenDismissed = false;
     store_->reloadKeepingUnsaved();
     refreshOneThing();
     syncTrayItem();
@@ -111,7 +114,13 @@ void QuickNotesModuleRuntime::stop()
 {
     isRunning_ = false;
     store_->flushPendingSave();
+    // A module turned off keeps no scratchpad: one still up goes once it has faded out.
+    panelController_->releasesContentWhenDismissed = true;
     panelController_->dismiss();
+    if (!panelController_->isDismissing() && scratchpad()) {
+        panelController_->setContent(nullptr);
+        FreedMemory::returnSoon();
+    }
     syncTrayItem();
 }
 
@@ -135,7 +144,10 @@ void QuickNotesModuleRuntime::triggerPrimaryAction()
     // A dismissal still fading out never reaches its flush once this opening supersedes
     // it: its edit stays in the pages shown and waits for its save.
     store_->reloadKeepingUnsaved();
-    panelController_->setContent(std::make_unique<QuickNotesScratchpadView>(*this));
+    // One scratchpad for every opening: a page it holds is neither read into its editor
+    // nor counted again unless it changed meanwhile.
+    if (!scratchpad())
+        panelController_->setContent(std::make_unique<QuickNotesScratchpadView>(*this));
     panelController_->showCentered(panelSize, panelVerticalRatio);
     // A managed window: window lists and switchers name it by this.
     panelController_->panel()->setWindowTitle(

@@ -3,6 +3,7 @@
 #include "app/App/ModuleRuntimeProtocol.hpp"
 #include "app/App/PaletteList.hpp"
 #include "app/App/PaletteListCache.hpp"
+#include "app/Modules/QuickNotes/PageCounts.hpp"
 #include "app/Modules/QuickNotes/QuickNotesStore.hpp"
 #include "core/Storage/OneThingState.hpp"
 
@@ -70,9 +71,12 @@ public:
 
     // --- parts, for the views and tests
     QuickNotesStore& store() { return *store_; }
+    // The pages' word and character counts, shared by the views that show them.
+    PageCounts& pageCounts() { return pageCounts_; }
     ModuleContext& context() const { return context_; }
     FloatingPanelController& panelController() const { return *panelController_; }
-    // The scratchpad's current content (absent before the first opening).
+    // The scratchpad's content, kept from one opening to the next (absent before the first
+    // opening and once the module is off).
     QuickNotesScratchpadView* scratchpad() const;
     // Present exactly while the One Thing shows in the tray.
     OneThingTrayItem* trayItem() const { return trayItem_.get(); }
@@ -98,6 +102,7 @@ private:
     OneThingState oneThing_;
     // Before the panel: the scratchpad's content reaches the store while the panel goes.
     std::unique_ptr<QuickNotesStore> store_;
+    PageCounts pageCounts_;
     PaletteListCache<PaletteList<QuickNotePage>> paletteList_;
     std::unique_ptr<FloatingPanelController> panelController_;
     std::unique_ptr<OneThingTrayItem> trayItem_;

@@ -216,14 +216,29 @@ void QuickNotesScratchpadView::refreshPage()
     const QuickNotePage page = store_.currentPage();
     copyAll_->setEnabled(!page.content.isEmpty());
     title_->setText(page.title);
-    stats_->setText(statsText(TextStats::compute(page.content), runtime_.context().localization()));
-    if (!fromEditor_ && editorText() != page.content) {
+    showPage(page);
+    stats_->setText(statsText(runtime_.pageCounts().of(page), runtime_.context().localization()));
+    if (showsPreview())
+        preview_->setText(page.content);
+}
+
+void QuickNotesScratchpadView::showPage(const QuickNotePage& page)
+{
+    // While the editor's own change travels, it holds the page's text already.
+    if (!fromEditor_ && shownText_ != page.content) {
         fillingEditor_ = true;
         editor_->setText(page.content);
         fillingEditor_ = false;
     }
-    if (showsPreview())
-        preview_->setText(page.content);
+    shownText_ = page.content;
+}
+
+void QuickNotesScratchpadView::closed()
+{
+    editor_->document()->clearUndoRedoStacks();
+    if (!showsPreview())
+        preview_->setText({});
+    oneThing_->endEditing();
 }
 
 void QuickNotesScratchpadView::refreshPlaceholder()

@@ -4,6 +4,7 @@
 #include "app/Modules/QuickNotes/TextStats.hpp"
 
 #include <QList>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 
@@ -19,12 +20,14 @@ class QuickNotesModuleRuntime;
 class QuickNotesStore;
 class QuietButton;
 class QuietLabel;
+struct QuickNotePage;
 class ScratchpadOneThingRow;
 
 // The scratchpad panel's content: the page dots (Ctrl+1 … Ctrl+7), the preview toggle,
 // Copy All and Close; the selected page's editor or Markdown preview; the One Thing row
 // and the page's title with its word and character counts. Every keystroke goes to the
-// store under the dot selected when it was typed. A new view is made for each opening.
+// store under the dot selected when it was typed. One view serves every opening: the page
+// it shows is neither read into the editor nor counted again while its text stays the same.
 class QuickNotesScratchpadView final : public QWidget {
     Q_OBJECT
 
@@ -49,6 +52,10 @@ public:
     // "12 words · 64 chars"
     static QString statsText(const TextStats& stats, const LocalizationManager& texts);
 
+    // The panel closed: what only this opening needed goes (the undo steps, a preview no
+    // longer shown, a One Thing being edited); the page stays for the next opening.
+    void closed();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -59,6 +66,8 @@ private:
     QWidget* buildFooter();
     void rebuildDots();
     void refreshPage();
+    // The editor takes the page's text, unless it holds it already.
+    void showPage(const QuickNotePage& page);
     void refreshMode();
     void refreshPlaceholder();
     void editorChanged();
@@ -79,6 +88,9 @@ private:
     ScratchpadOneThingRow* oneThing_ = nullptr;
     QuietLabel* title_ = nullptr;
     QuietLabel* stats_ = nullptr;
+    // What the editor holds (the store's copy of it): a page of the same text is not
+    // given to it again.
+    QString shownText_;
     // Set while the editor's own change travels through the store and back.
     bool fromEditor_ = false;
     // Set while the editor is given the store's text.

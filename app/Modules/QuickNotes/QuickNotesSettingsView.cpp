@@ -7,7 +7,6 @@
 #include "app/Modules/QuickNotes/OneThingCompletion.hpp"
 #include "app/Modules/QuickNotes/QuickNotesModuleRuntime.hpp"
 #include "app/Modules/QuickNotes/QuickNotesStore.hpp"
-#include "app/Modules/QuickNotes/TextStats.hpp"
 #include "app/UI/DesignSystem/PlainSymbolButton.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
@@ -190,13 +189,8 @@ void QuickNotesSettingsView::refreshPages()
         row.color->setColor(noteColorOrGrey(page.colorHex));
         if (row.title->text() != page.title)
             row.title->setText(page.title);
-        // Only a page whose text changed is counted again (typing reaches here per key).
-        if (!row.counted || row.counted->constData() != page.content.constData()
-            || row.counted->size() != page.content.size()) {
-            rows_[i].counted = page.content;
-            row.words->setText(runtime_.context().localization().plural(QStringLiteral("module.quicknotes.stats.words"),
-                                                                        TextStats::compute(page.content).words));
-        }
+        row.words->setText(runtime_.context().localization().plural(QStringLiteral("module.quicknotes.stats.words"),
+                                                                    runtime_.pageCounts().of(page).words));
         row.clear->setEnabled(!page.content.isEmpty());
     }
 }

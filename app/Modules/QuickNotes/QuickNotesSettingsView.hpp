@@ -4,7 +4,6 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <optional>
 
 class QLineEdit;
 class QVBoxLayout;
@@ -32,7 +31,6 @@ public:
         QuietLabel* words = nullptr;
         QuietButton* open = nullptr;
         QuietButton* clear = nullptr;
-        std::optional<QString> counted; // the text the word count is of; none before the first count
     };
 
     // The runtime outlives the view.

@@ -31,11 +31,10 @@ ScratchpadOneThingRow::ScratchpadOneThingRow(QuickNotesModuleRuntime& runtime, Q
     , runtime_(runtime)
     , completion_(new PlainSymbolButton(QStringLiteral("circle"), 14, {}, this))
     , display_(new QWidget(this))
+    , label_(new QuietLabel({}, 11, QFont::DemiBold, &QuietAppearance::secondary, display_))
     , text_(new QuietLabel({}, 12, QFont::Medium, &QuietAppearance::primary, display_))
     , field_(new QLineEdit(this))
-    , save_(new QuietButton(QuietButtonStyle::Variant::subtle,
-                            runtime.context().localization().string(QStringLiteral("module.quicknotes.one_thing.save")),
-                            this))
+    , save_(new QuietButton(QuietButtonStyle::Variant::subtle, {}, this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 10, 6);
@@ -45,9 +44,7 @@ ScratchpadOneThingRow::ScratchpadOneThingRow(QuickNotesModuleRuntime& runtime, Q
     auto* label = new QHBoxLayout(display_);
     label->setContentsMargins(0, 0, 0, 0);
     label->setSpacing(6);
-    const LocalizationManager& texts = runtime_.context().localization();
-    label->addWidget(new QuietLabel(texts.string(QStringLiteral("module.quicknotes.one_thing.label")), 11,
-                                    QFont::DemiBold, &QuietAppearance::secondary, display_));
+    label->addWidget(label_);
     label->addWidget(text_, 1);
     display_->setCursor(Qt::PointingHandCursor);
     display_->installEventFilter(this);
@@ -55,7 +52,6 @@ ScratchpadOneThingRow::ScratchpadOneThingRow(QuickNotesModuleRuntime& runtime, Q
 
     field_->setFrame(false);
     field_->setFont(QuietAppearance::font(12, QFont::Medium));
-    field_->setPlaceholderText(texts.string(QStringLiteral("module.quicknotes.one_thing.field_placeholder")));
     TextEntryLimit::apply(*field_, TextLimits::oneThing, runtime_.context().toastManager());
     QPalette fieldPalette = field_->palette();
     fieldPalette.setColor(QPalette::Base, Qt::transparent);
@@ -68,6 +64,18 @@ ScratchpadOneThingRow::ScratchpadOneThingRow(QuickNotesModuleRuntime& runtime, Q
     connect(field_, &QLineEdit::returnPressed, this, &ScratchpadOneThingRow::commitEditing);
     connect(save_, &QuietButton::clicked, this, &ScratchpadOneThingRow::commitEditing);
     connect(&runtime_, &QuickNotesModuleRuntime::oneThingChanged, this, &ScratchpadOneThingRow::refresh);
+    // The scratchpad stays from one opening to the next, across changes of the language.
+    connect(&runtime_.context().localization(), &LocalizationManager::resolvedLanguageChanged, this,
+            &ScratchpadOneThingRow::applyTexts);
+    applyTexts();
+}
+
+void ScratchpadOneThingRow::applyTexts()
+{
+    const LocalizationManager& texts = runtime_.context().localization();
+    label_->setText(texts.string(QStringLiteral("module.quicknotes.one_thing.label")));
+    save_->setText(texts.string(QStringLiteral("module.quicknotes.one_thing.save")));
+    field_->setPlaceholderText(texts.string(QStringLiteral("module.quicknotes.one_thing.field_placeholder")));
     refresh();
 }
 
@@ -94,6 +102,15 @@ void ScratchpadOneThingRow::commitEditing()
     // As typed: the runtime trims.
     runtime_.updateOneThingText(field_->text());
     editing_ = false;
+    refresh();
+}
+
+void ScratchpadOneThingRow::endEditing()
+{
+    if (!editing_)
+        return;
+    editing_ = false;
+    field_->setText(runtime_.oneThing().text);
     refresh();
 }
 

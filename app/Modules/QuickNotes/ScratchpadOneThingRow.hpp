@@ -32,6 +32,8 @@ public:
     // The field takes the stored text and the keyboard focus.
     void beginEditing();
     void commitEditing();
+    // Back to the stored text, the draft dropped.
+    void endEditing();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -40,12 +42,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void applyTexts();
     void refresh();
 
     QuickNotesModuleRuntime& runtime_;
     bool editing_ = false;
     PlainSymbolButton* completion_;
     QWidget* display_;
+    QuietLabel* label_;
     QuietLabel* text_;
     QLineEdit* field_;
     QuietButton* save_;

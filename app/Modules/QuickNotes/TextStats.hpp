@@ -13,6 +13,10 @@ struct TextStats {
     qsizetype characters = 0;
 
     static TextStats compute(QStringView text);
+    // The counts of `now`, from `before`, the counts of `was`: only the stretch where the
+    // two differ is counted again (widened to where characters certainly part), so an
+    // edit costs what it changed, not the whole text.
+    static TextStats afterEdit(const TextStats& before, QStringView was, QStringView now);
 
     bool operator==(const TextStats&) const = default;
 };

@@ -55,6 +55,64 @@ TEST(TextStats, ALongMixedTextCountsAsItsPieces)
     EXPECT_EQ(many.words, one.words * 500);
 }
 
+TEST(TextStats, AnEditIsCountedAsTheWholeTextWouldBe)
+{
+    // Each edit turns `was` into `now`; counted from the counts of `was`, `now` must come
+    // out as a count of all of it does.
+    struct Case {
+        const char* name;
+        QString was;
+        QString now;
+    };
+    const QString flags = QStringLiteral("🇫🇷🇩🇪🇮🇹");
+    const std::vector<Case> cases = {
+        {"nothing changed", QStringLiteral("one two"), QStringLiteral("one two")},
+        {"typed at the end", QStringLiteral("one two"), QStringLiteral("one two three")},
+        {"typed into a word", QStringLiteral("one two"), QStringLiteral("one twoo")},
+        {"a space splits a word", QStringLiteral("onetwo three"), QStringLiteral("one two three")},
+        {"a space taken out joins two words", QStringLiteral("one two three"), QStringLiteral("onetwo three")},
+        {"a word typed into blanks", QStringLiteral("a   b"), QStringLiteral("a x b")},
+        {"the first character changed", QStringLiteral(" one"), QStringLiteral("x one")},
+        {"emptied", QStringLiteral("one two"), QString()},
+        {"from nothing", QString(), QStringLiteral("one 👍🏽")},
+        {"a mark joins the letter before it", QStringLiteral("cafe au lait"), QStringLiteral("cafe\u0301 au lait")},
+        {"a mark after a space", QStringLiteral("a  b"), QStringLiteral("a \u0301 b")},
+        {"a line feed after a carriage return", QStringLiteral("a\rb"), QStringLiteral("a\r\nb")},
+        {"a carriage return and line feed parted", QStringLiteral("a\r\nb"), QStringLiteral("a\rx\nb")},
+        {"a skin tone added", QStringLiteral("hi 👍 there"), QStringLiteral("hi 👍🏽 there")},
+        {"a family member joined", QStringLiteral("👩‍👩 x"), QStringLiteral("👩‍👩‍👧 x")},
+        {"the first flag's first half taken out", flags, flags.sliced(2)},
+        {"a regional indicator typed before flags", QStringLiteral("x") + flags, QStringLiteral("x🇫") + flags},
+        {"a jamo joins a syllable", QStringLiteral("\u1100\u1161 \u1100"), QStringLiteral("\u1100\u1161\u11A8 \u1100")},
+        {"a separator that is not a space", QStringLiteral("ab"), QStringLiteral("a\u2029b")},
+        {"half of a pair of surrogates taken out", QStringLiteral("a 👍 b"), QStringLiteral("a \xD83D b")},
+        {"all of it replaced", QStringLiteral("one two three"), QStringLiteral("👍🏽 \r\n é")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextStats::afterEdit(TextStats::compute(c.was), c.was, c.now), TextStats::compute(c.now));
+    }
+
+    // Every place of a long mixed text, with each kind of edit: a piece typed, one taken
+    // out, one put over what was there.
+    const QString text = QStringLiteral("Plain words, é and 👍🏽 a\r\nb 🇫🇷🇩🇪 \u1100\u1161 x\u0301 ")
+                             .repeated(3);
+    const TextStats whole = TextStats::compute(text);
+    const QStringList pieces = {QStringLiteral(" "), QStringLiteral("w"), QStringLiteral("\u0301"),
+                                QStringLiteral("\n"), QStringLiteral("🏽"), QStringLiteral("🇩"), QStringLiteral("\u200D")};
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        for (const QString& piece : pieces) {
+            SCOPED_TRACE(testing::Message() << at << " " << piece.toStdString());
+            const QString typed = QString(text).insert(at, piece);
+            EXPECT_EQ(TextStats::afterEdit(whole, text, typed), TextStats::compute(typed));
+            const QString removed = QString(text).remove(at, piece.size());
+            EXPECT_EQ(TextStats::afterEdit(whole, text, removed), TextStats::compute(removed));
+            const QString replaced = QString(text).replace(at, piece.size(), piece);
+            EXPECT_EQ(TextStats::afterEdit(whole, text, replaced), TextStats::compute(replaced));
+        }
+    }
+}
+
 TEST(NoteColor, ReadsSixHexDigitsOrNothing)
 {
     struct Case {

@@ -63,7 +63,14 @@ struct QuickNotesHarness : CoordinatorHarness {
         p.updatedAt = IsoDate::nowUtc();
         return p;
     }
-    void storePages(const QList<QuickNotePage>& pages) { ASSERT_FALSE(seed.saveQuickNotes(pages)); }
+    // Written by hand once the program's own writes have landed, so that none of them
+    // comes after it.
+    void storePages(const QList<QuickNotePage>& pages)
+    {
+        if (coordinator)
+            coordinator->storage().flushSaves();
+        ASSERT_FALSE(seed.saveQuickNotes(pages));
+    }
 };
 
 // A shown window that has the keyboard focus, so shortcuts and typed keys reach it.

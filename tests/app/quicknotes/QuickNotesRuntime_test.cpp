@@ -8,13 +8,16 @@
 #include "app/Modules/QuickNotes/OneThingTrayItem.hpp"
 #include "app/Modules/QuickNotes/QuickNotesScratchpadView.hpp"
 #include "app/UI/DesignSystem/QuietButton.hpp"
+#include "app/UI/DesignSystem/QuietLabel.hpp"
 #include "core/Engines/HotkeyDescriptor.hpp"
 #include "core/Storage/TextLimits.hpp"
+#include "support/FileStates.hpp"
 
 #include <QAction>
 #include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -96,6 +99,41 @@ TEST_F(QuickNotesRuntimeTest, TheHotKeyTogglesTheScratchpadWithThePagesAsStored)
     EXPECT_EQ(notes.scratchpad()->editor()->toPlainText(), "changed elsewhere");
 }
 
+TEST_F(QuickNotesRuntimeTest, AReopeningNeitherReadsNorFillsUnchangedPagesAgainButShowsAChangedFile)
+{
+    h.storePages({QuickNotesHarness::page(0, "kept words")});
+    // Settled: one just written is read again until its stamp can be trusted.
+    ASSERT_TRUE(lastWrittenAnHourAgo(h.notesFile()));
+    QuickNotesModuleRuntime& notes = h.started();
+    int reads = 0;
+    h.coordinator->storage().setBeforeDecode(
+        [&](const QString& filename) { reads += filename == PortableStorage::quickNotesFilename ? 1 : 0; });
+    const auto reopen = [&] {
+        notes.closeScratchpad();
+        ASSERT_TRUE(panelGone());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        notes.triggerPrimaryAction();
+        ASSERT_TRUE(notes.isScratchpadVisible());
+    };
+    notes.triggerPrimaryAction();
+    const QPointer<QuickNotesScratchpadView> view = notes.scratchpad();
+    ASSERT_NE(view, nullptr);
+    QSignalSpy filled(view->editor()->document(), &QTextDocument::contentsChange);
+
+    reopen();
+    EXPECT_EQ(notes.scratchpad(), view.data()) << "the same scratchpad";
+    EXPECT_EQ(filled.count(), 0) << "its editor not filled again";
+    EXPECT_EQ(reads, 0) << "the file not read again";
+
+    // Changed by hand meanwhile: read once, and shown and counted as it is now.
+    h.storePages({QuickNotesHarness::page(0, "kept words and new ones")});
+    reopen();
+    EXPECT_EQ(reads, 1);
+    ASSERT_EQ(notes.scratchpad(), view.data());
+    EXPECT_EQ(view->editorText(), "kept words and new ones");
+    EXPECT_EQ(view->statsLabel()->text(), "5 words · 23 chars");
+}
+
 TEST_F(QuickNotesRuntimeTest, EveryWayOutWritesAWaitingEditAtOnce)
 {
     QuickNotesModuleRuntime& notes = h.started();
@@ -156,6 +194,7 @@ TEST_F(QuickNotesRuntimeTest, StoppingWritesClosesAndTakesTheTrayIconAway)
     EXPECT_FALSE(notes.isRunning());
     EXPECT_EQ(h.storedContent(0), "unsaved");
     EXPECT_TRUE(panelGone());
+    EXPECT_EQ(notes.scratchpad(), nullptr) << "a module turned off keeps no scratchpad";
     EXPECT_EQ(notes.trayItem(), nullptr);
     EXPECT_FALSE(h.registered("module.quicknotes"));
 }

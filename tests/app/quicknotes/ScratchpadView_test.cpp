@@ -15,6 +15,7 @@
 #include "app/UI/DesignSystem/QuietLabel.hpp"
 
 #include <QLineEdit>
+#include <QTextDocument>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -110,6 +111,78 @@ TEST_F(Scratchpad, TheFooterCountsWordsAndCharactersOfThePage)
     EXPECT_EQ(view->statsLabel()->text(), "2 words · 13 chars");
     view->editor()->clear();
     EXPECT_EQ(view->statsLabel()->text(), "0 words · 0 chars");
+}
+
+TEST_F(Scratchpad, TheCountsFollowEditsUndoPagesAndTheFileFromOneOpeningToTheNext)
+{
+    open({QuickNotesHarness::page(0, "one two"), QuickNotesHarness::page(1, "three")});
+    const auto reopen = [&](const std::function<void()>& meanwhile) {
+        h.notes().closeScratchpad();
+        ASSERT_TRUE(waitUntil([&] { return !h.notes().panelController().panel()->isVisible(); }));
+        meanwhile();
+        h.notes().triggerPrimaryAction();
+        view = h.notes().scratchpad();
+        ASSERT_TRUE(showActive(view->window()));
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        QString shown;
+        QString counts;
+    };
+    const std::vector<Step> steps = {
+        {"an edit",
+         [&] {
+             view->editor()->moveCursor(QTextCursor::End);
+             view->editor()->insertPlainText(QStringLiteral(" four"));
+         },
+         "one two four",
+         "3 words · 12 chars"},
+        {"its undo", [&] { keyIntoWindow(Qt::Key_Z, Qt::ControlModifier); }, "one two", "2 words · 7 chars"},
+        {"another page", [&] { keyIntoWindow(Qt::Key_2, Qt::ControlModifier); }, "three", "1 word · 5 chars"},
+        {"an opening", [&] { reopen([] {}); }, "three", "1 word · 5 chars"},
+        {"an opening after the file changed",
+         [&] {
+             reopen([&] {
+                 h.storePages({QuickNotesHarness::page(0, "one two"), QuickNotesHarness::page(1, "three and more")});
+             });
+         },
+         "three and more", "3 words · 14 chars"},
+        {"an opening after the language changed",
+         [&] { reopen([&] { h.coordinator->localization().setLanguage(AppLanguage::de, false); }); }, "three and more",
+         QStringLiteral("3 Wörter · 14 Zeichen")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(view->editorText(), step.shown);
+        EXPECT_EQ(view->statsLabel()->text(), step.counts);
+    }
+    EXPECT_EQ(view->oneThingRow()->textLabel()->text(), QStringLiteral("Fokus für die Menüleiste festlegen …"));
+    EXPECT_EQ(view->oneThingRow()->saveButton()->text(), QStringLiteral("Sichern"));
+}
+
+TEST_F(Scratchpad, ClosingEndsWhatOnlyThatOpeningHad)
+{
+    open({QuickNotesHarness::page(0, "# kept")});
+    view->editor()->moveCursor(QTextCursor::End);
+    typeIntoWindow(" typed");
+    view->previewToggle()->click();
+    view->previewToggle()->click(); // the preview of the page, no longer shown
+    view->oneThingRow()->beginEditing();
+    view->oneThingRow()->field()->setText(QStringLiteral("a draft"));
+
+    h.notes().closeScratchpad();
+    ASSERT_TRUE(waitUntil([&] { return !h.notes().panelController().panel()->isVisible(); }));
+    h.notes().triggerPrimaryAction();
+    ASSERT_EQ(h.notes().scratchpad(), view);
+    ASSERT_TRUE(showActive(view->window()));
+    EXPECT_FALSE(view->oneThingRow()->isEditing()) << "the draft was not stored";
+    EXPECT_TRUE(h.notes().oneThing().text.isEmpty());
+    EXPECT_TRUE(view->preview()->text().isEmpty()) << "the hidden preview let go";
+    EXPECT_FALSE(view->editor()->document()->isUndoAvailable()) << "undo steps are those of one opening";
+    EXPECT_EQ(view->editorText(), "# kept typed");
+    EXPECT_TRUE(view->editor()->hasFocus());
 }
 
 TEST_F(Scratchpad, TheTextsFollowTheUILanguageWhileItIsOpen)

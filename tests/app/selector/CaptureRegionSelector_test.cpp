@@ -251,8 +251,19 @@ TEST_F(SelectorTest, StillsWaitUntilAPanelFadingOutHasLeftTheScreenAndWhatItCove
     palette.setContent(std::make_unique<QWidget>());
     palette.show(QSizeF(300, 200), QPointF(100, 100));
     ASSERT_TRUE(waitUntil([&] { return palette.panel()->windowOpacity() == 1.0; }));
-    QElapsedTimer sinceHidden;
-    QObject::connect(&palette, &FloatingPanelController::dismissed, [&] { sinceHidden.start(); });
+    // Timed from the hide itself: what follows it before `dismissed` may take a while on a
+    // busy machine, and the wait for the redraw counts from the hide.
+    struct HideClock : QObject {
+        QElapsedTimer sinceHidden;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide && !sinceHidden.isValid())
+                sinceHidden.start();
+            return false;
+        }
+    } clock;
+    palette.panel()->installEventFilter(&clock);
+    const QElapsedTimer& sinceHidden = clock.sinceHidden;
     QList<qint64> stillsAfterMs; // -1: the palette was still on the screen
     capture.onSnapshot = [&] { stillsAfterMs.append(sinceHidden.isValid() ? sinceHidden.elapsed() : -1); };
 
