@@ -5,49 +5,28 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <algorithm>
-#include <atomic>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <utility>
 
 namespace qm {
 
-// A question put to the main thread, answered once its event loop runs again.
-struct X11KeyboardThaw::Answer {
-    std::atomic<bool> awaited{false};
-};
-
 std::unique_ptr<X11KeyboardThaw> X11KeyboardThaw::start(const x11::Connection& qt, std::chrono::milliseconds limit)
 {
-    Display* own = XOpenDisplay(DisplayString(qt.display));
-    if (!own) {
-        return nullptr;
-    }
-    int opcode = 0;
-    int event = 0;
-    int error = 0;
-    int major = 2;
-    int minor = 1;
-    // Raw events reach every client that selects them, grabs or not, from XInput 2.1 on.
+    auto presses = X11RawEventConnection::open(DisplayString(qt.display));
     int wake[2] = {-1, -1};
-    if (!XQueryExtension(own, "XInputExtension", &opcode, &event, &error)
-        || XIQueryVersion(own, &major, &minor) != Success || (major == 2 && minor < 1)
-        || pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        XCloseDisplay(own);
+    if (!presses || pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
         return nullptr;
     }
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_RawKeyPress);
-    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
-    XISelectEvents(own, DefaultRootWindow(own), &mask, 1);
-    XFlush(own);
-    return std::unique_ptr<X11KeyboardThaw>(new X11KeyboardThaw(qt.xcb, own, opcode, wake[0], wake[1], limit));
+    presses->select({XI_RawKeyPress});
+    return std::unique_ptr<X11KeyboardThaw>(new X11KeyboardThaw(qt.xcb, std::move(presses), wake[0], wake[1], limit));
 }
 
-X11KeyboardThaw::X11KeyboardThaw(xcb_connection_t* qt, Display* own, int xinputOpcode, int wakeRead, int wakeWrite,
-                                 std::chrono::milliseconds limit)
-    : qt_(qt), own_(own), xinputOpcode_(xinputOpcode), wakeRead_(wakeRead), wakeWrite_(wakeWrite), limit_(limit),
-      answer_(std::make_shared<Answer>()), thread_([this] { run(); })
+X11KeyboardThaw::X11KeyboardThaw(xcb_connection_t* qt, std::unique_ptr<X11RawEventConnection> presses, int wakeRead,
+                                 int wakeWrite, std::chrono::milliseconds limit)
+    : qt_(qt), presses_(std::move(presses)), wakeRead_(wakeRead), wakeWrite_(wakeWrite), limit_(limit),
+      unanswered_(limit), thread_([this] { run(); })
 { }
 
 X11KeyboardThaw::~X11KeyboardThaw()
@@ -58,7 +37,6 @@ X11KeyboardThaw::~X11KeyboardThaw()
     }
     wake();
     thread_.join();
-    XCloseDisplay(own_);
     close(wakeRead_);
     close(wakeWrite_);
 }
@@ -95,9 +73,9 @@ void X11KeyboardThaw::wake()
 
 void X11KeyboardThaw::run()
 {
-    pollfd fds[2] = {{ConnectionNumber(own_), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    pollfd fds[2] = {{presses_->socket(), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
     for (;;) {
-        std::optional<Clock::time_point> due = pressDeadline_;
+        std::optional<Clock::time_point> due = unanswered_.due();
         {
             std::lock_guard lock(mutex_);
             if (stopping_) {
@@ -108,7 +86,7 @@ void X11KeyboardThaw::run()
                 due = due ? std::min(*due, holdDue) : holdDue;
             }
         }
-        if (XPending(own_) == 0) {
+        if (XPending(presses_->display()) == 0) {
             int timeout = -1;
             if (due) {
                 const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count();
@@ -120,13 +98,9 @@ void X11KeyboardThaw::run()
         }
         readPresses();
         const auto now = Clock::now();
-        bool unanswered = false;
-        if (pressDeadline_ && now >= *pressDeadline_) {
-            pressDeadline_.reset();
-            // The main thread has not run since before the press: a hot key's grab may
-            // hold the keyboard frozen for it.
-            unanswered = answer_->awaited;
-        }
+        // The main thread has not run since before the press: a hot key's grab may hold
+        // the keyboard frozen for it.
+        const bool unanswered = unanswered_.expired(now);
         std::lock_guard lock(mutex_);
         // While it runs, the main thread ends its holds within the limit.
         if (!changing_ && (unanswered || (holdSince_ && now >= *holdSince_ + limit_))) {
@@ -138,27 +112,22 @@ void X11KeyboardThaw::run()
 
 void X11KeyboardThaw::readPresses()
 {
-    while (XPending(own_) > 0) {
+    Display* display = presses_->display();
+    while (XPending(display) > 0) {
         XEvent event;
-        XNextEvent(own_, &event);
-        const XGenericEventCookie& cookie = event.xcookie;
-        if (cookie.type == GenericEvent && cookie.extension == xinputOpcode_ && cookie.evtype == XI_RawKeyPress) {
-            if (!pressDeadline_) {
-                pressDeadline_ = Clock::now() + limit_;
+        XNextEvent(display, &event);
+        if (presses_->rawEventType(event) != XI_RawKeyPress) {
+            continue;
+        }
+        // Without an event loop there is nothing to wait for.
+        if (auto answer = unanswered_.pressed(Clock::now())) {
+            if (QCoreApplication* application = QCoreApplication::instance()) {
+                QMetaObject::invokeMethod(application, std::move(answer), Qt::QueuedConnection);
+            } else {
+                answer();
             }
-            askMainThread();
         }
     }
-}
-
-void X11KeyboardThaw::askMainThread()
-{
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application || answer_->awaited.exchange(true)) {
-        return;
-    }
-    QMetaObject::invokeMethod(
-        application, [answer = answer_] { answer->awaited = false; }, Qt::QueuedConnection);
 }
 
 void X11KeyboardThaw::thaw()

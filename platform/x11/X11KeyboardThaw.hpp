@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/x11/UnansweredPress.hpp"
 #include "platform/x11/X11Connection.hpp"
+#include "platform/x11/X11RawEventConnection.hpp"
 
 #include <chrono>
 #include <functional>
@@ -42,23 +44,19 @@ public:
     void grabbed(std::optional<Grab> now);
 
 private:
-    struct Answer;
-    X11KeyboardThaw(xcb_connection_t* qt, Display* own, int xinputOpcode, int wakeRead, int wakeWrite,
-                    std::chrono::milliseconds limit);
+    X11KeyboardThaw(xcb_connection_t* qt, std::unique_ptr<X11RawEventConnection> presses, int wakeRead,
+                    int wakeWrite, std::chrono::milliseconds limit);
     void run();
     void readPresses();
-    void askMainThread();
     void thaw(); // with mutex_ held
     void wake();
 
-    using Clock = std::chrono::steady_clock;
+    using Clock = UnansweredPress::Clock;
     xcb_connection_t* qt_;
-    Display* own_;
-    int xinputOpcode_;
+    std::unique_ptr<X11RawEventConnection> presses_;
     int wakeRead_;
     int wakeWrite_;
     std::chrono::milliseconds limit_;
-    std::shared_ptr<Answer> answer_;
 
     std::mutex mutex_; // guards what follows and orders the grab requests of both threads
     Grab grab_ = Grab::none;
@@ -66,8 +64,8 @@ private:
     std::optional<Clock::time_point> holdSince_;
     bool stopping_ = false;
 
-    // The thread's own: when a press the main thread has not answered stops counting.
-    std::optional<Clock::time_point> pressDeadline_;
+    // The thread's own: when a press the main thread has not run after stops counting.
+    UnansweredPress unanswered_;
     std::thread thread_;
 };
 

@@ -26,9 +26,6 @@ X11PanelWindowing::~X11PanelWindowing()
     releaseKeyboard(grabWindow_);
     releasePointer(pointerGrabWindow_);
     notifier_.reset();
-    if (pressDisplay_) {
-        XCloseDisplay(pressDisplay_);
-    }
 }
 
 bool X11PanelWindowing::isCompositing() const
@@ -176,28 +173,17 @@ void X11PanelWindowing::releasePointer(QWidget* window)
 
 bool X11PanelWindowing::openPressConnection()
 {
-    if (pressDisplay_) {
+    if (presses_) {
         return true;
     }
     if (!connection_) {
         return false;
     }
-    Display* display = XOpenDisplay(DisplayString(connection_->display));
-    if (!display) {
+    presses_ = X11RawEventConnection::open(DisplayString(connection_->display));
+    if (!presses_) {
         return false;
     }
-    int event = 0;
-    int error = 0;
-    int major = 2;
-    int minor = 2;
-    // Raw events reach every client that selects them, grabs or not, from XInput 2.1 on.
-    if (!XQueryExtension(display, "XInputExtension", &xinputOpcode_, &event, &error)
-        || XIQueryVersion(display, &major, &minor) != Success || (major == 2 && minor < 1)) {
-        XCloseDisplay(display);
-        return false;
-    }
-    pressDisplay_ = display;
-    notifier_ = std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
+    notifier_ = std::make_unique<QSocketNotifier>(presses_->socket(), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &X11PanelWindowing::readPressEvents);
     return true;
 }
@@ -208,16 +194,12 @@ void X11PanelWindowing::setWatchingPointerPresses(bool watching)
         return;
     }
     watching_ = watching;
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     if (watching) {
-        XISetMask(bits, XI_RawButtonPress);
-    }
-    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
-    XISelectEvents(pressDisplay_, DefaultRootWindow(pressDisplay_), &mask, 1);
-    XFlush(pressDisplay_);
-    // Presses queued before the selection ended must not count.
-    if (!watching) {
-        XSync(pressDisplay_, True);
+        presses_->select({XI_RawButtonPress});
+    } else {
+        presses_->select({});
+        // Presses queued before the selection ended must not count.
+        XSync(presses_->display(), True);
     }
 }
 
@@ -232,20 +214,18 @@ void X11PanelWindowing::readPendingPointerPresses()
 void X11PanelWindowing::readPressEvents()
 {
     bool pressed = false;
-    while (XPending(pressDisplay_) > 0) {
+    Display* display = presses_->display();
+    while (XPending(display) > 0) {
         XEvent event;
-        XNextEvent(pressDisplay_, &event);
+        XNextEvent(display, &event);
         XGenericEventCookie* cookie = &event.xcookie;
-        if (cookie->type != GenericEvent || cookie->extension != xinputOpcode_
-            || !XGetEventData(pressDisplay_, cookie)) {
+        if (presses_->rawEventType(event) != XI_RawButtonPress || !XGetEventData(display, cookie)) {
             continue;
         }
-        if (cookie->evtype == XI_RawButtonPress) {
-            const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
-            // Left and right presses; the wheel is buttons 4 to 7.
-            pressed = pressed || raw->detail == 1 || raw->detail == 3;
-        }
-        XFreeEventData(pressDisplay_, cookie);
+        const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+        // Left and right presses; the wheel is buttons 4 to 7.
+        pressed = pressed || raw->detail == 1 || raw->detail == 3;
+        XFreeEventData(display, cookie);
     }
     if (pressed && watching_) {
         emit pointerPressed();

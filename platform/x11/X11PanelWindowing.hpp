@@ -3,6 +3,7 @@
 #include "platform/PanelWindowing.hpp"
 #include "platform/x11/X11Connection.hpp"
 #include "platform/x11/X11KeyboardThaw.hpp"
+#include "platform/x11/X11RawEventConnection.hpp"
 
 #include <QPointer>
 #include <QWidget>
@@ -60,8 +61,7 @@ private:
     std::optional<x11::Connection> connection_;
     QPointer<QWidget> grabWindow_;
     QPointer<QWidget> pointerGrabWindow_;
-    Display* pressDisplay_ = nullptr;
-    int xinputOpcode_ = 0;
+    std::unique_ptr<X11RawEventConnection> presses_;
     bool watching_ = false;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unique_ptr<X11PlacementWatch> placements_;
