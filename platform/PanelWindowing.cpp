@@ -40,7 +40,7 @@ PanelWindowing::KeyHold PanelWindowing::holdKeys()
         holdsAlive_ = 0;
         const std::uint64_t round = ++holdRound_;
         // Whatever happens, the keyboard is not kept from the user for long.
-        QTimer::singleShot(holdLimitMs, this, [this, round] {
+        QTimer::singleShot(keyHoldLimit_, this, [this, round] {
             if (round == holdRound_ && holdingKeys_) {
                 stopHoldingKeys();
             }

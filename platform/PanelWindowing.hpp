@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRect>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -38,7 +39,7 @@ public:
     // lives (a hot key is being handled) or a window of ours is on its way to the keyboard
     // (awaitKeyboard): none reaches any application meanwhile. The next window of ours
     // that takes the keyboard receives them before any later key; when the holds end with
-    // none having taken it, they go on where they were going. At most holdLimitMs.
+    // none having taken it, they go on where they were going. At most keyHoldLimit().
     class KeyHold {
     public:
         KeyHold(KeyHold&& other) noexcept;
@@ -56,7 +57,8 @@ public:
     // back wait for it while the returned hold lives. Holds nothing back by itself.
     [[nodiscard]] KeyHold awaitKeyboard();
     bool isHoldingKeys() const { return holdingKeys_; }
-    static constexpr int holdLimitMs = 1500;
+    static constexpr std::chrono::milliseconds defaultKeyHoldLimit{1500};
+    std::chrono::milliseconds keyHoldLimit() const { return keyHoldLimit_; }
 
     // The modifier keys held on the keyboard right now, asked of the window system (not
     // the last event seen), so that a key released before a grab took hold is noticed.
@@ -131,6 +133,9 @@ signals:
     void pointerPressed();
 
 protected:
+    // How long keys are held back at most; a backend may take another (a test, the whole
+    // patience, so that what it sees never depends on how busy the machine is).
+    void setKeyHoldLimit(std::chrono::milliseconds limit) { keyHoldLimit_ = limit; }
     // Starts or stops the backend's watch: on the first watch made and after the last one.
     virtual void setWatchingPointerPresses(bool watching) = 0;
     // The backend's side of a hold: from now on keys wait in the window system; false
@@ -155,6 +160,7 @@ private:
     std::uint64_t holdRound_ = 0;
     int holdsAlive_ = 0;
     bool holdingKeys_ = false;
+    std::chrono::milliseconds keyHoldLimit_ = defaultKeyHoldLimit;
     int fadesUnderWay_ = 0;
     QElapsedTimer sinceLastHidden_;
 };

@@ -11,10 +11,12 @@
 
 namespace qm {
 
-X11PanelWindowing::X11PanelWindowing(QObject* parent) : PanelWindowing(parent), connection_(x11::qtConnection())
+X11PanelWindowing::X11PanelWindowing(QObject* parent, std::chrono::milliseconds keyHoldLimit)
+    : PanelWindowing(parent), connection_(x11::qtConnection())
 {
+    setKeyHoldLimit(keyHoldLimit);
     if (connection_) {
-        thaw_ = X11KeyboardThaw::start(*connection_, std::chrono::milliseconds(holdLimitMs));
+        thaw_ = X11KeyboardThaw::start(*connection_, keyHoldLimit);
     }
 }
 

@@ -23,7 +23,10 @@ class X11PlacementWatch;
 class X11PanelWindowing final : public PanelWindowing {
     Q_OBJECT
 public:
-    explicit X11PanelWindowing(QObject* parent = nullptr);
+    // Keys are held back for keyHoldLimit at most, and so long a busy main thread waits
+    // before the keyboard is let go without it.
+    explicit X11PanelWindowing(QObject* parent = nullptr,
+                               std::chrono::milliseconds keyHoldLimit = defaultKeyHoldLimit);
     ~X11PanelWindowing() override;
 
     bool isCompositing() const override;

@@ -11,6 +11,7 @@
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
+#include "platform/x11/X11PanelWindowing.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
 #include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
@@ -33,6 +34,10 @@ protected:
         AppCoordinator::Dependencies d =
             test::programDependencies(home.path(QStringLiteral("Quillmoor")),
                                       {.fileDialogs = std::make_unique<FakeFileDialogs>(), .onboarded = true});
+        // The keys are held back for a panel as long as the test waits for them, so that a
+        // busy machine never decides where they go.
+        d.platform.panelWindowing =
+            std::make_unique<X11PanelWindowing>(nullptr, std::chrono::milliseconds(test::patienceMs));
         // A search link's hot key opens the quick-link launcher for its query.
         ASSERT_FALSE(d.storage->saveQuickLinks({test::makeLink(QStringLiteral("Search"),
                                                                QStringLiteral("https://search.example.test/?q={query}"),
