@@ -18,6 +18,10 @@
 //   - "Clear All History" over 5,000 entries (some 43 MB of text), and the limit lowered
 //     from 5,000 to 100 there: from the click until the hot key pressed right after it has
 //     the panel painted (budget 50 ms each), and what the recorder takes beside it
+//   - a search typed at once as the panel first opens over those 5,000 entries, before
+//     their search index is made: Return typed with it pastes the first entry that holds
+//     the text (budget: no wrong paste), and the answer is listed and painted once the
+//     index is ready (budget 50 ms)
 
 #include "DesktopBench.hpp"
 #include "app/App/AppCoordinator.hpp"
@@ -43,6 +47,7 @@
 #include "tests/support/TempDataHome.hpp"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -169,6 +174,13 @@ struct Figures {
     double openFullMs = 0;
     double openFullCpuMs = 0;
     double openFullIndexMs = 0;
+    // A search typed before the index is made: pastes right and wrong, and from the index
+    // ready until the answer is painted, or pasted.
+    int typedAtOnceRounds = 0;
+    int typedAtOnceWrong = 0;
+    double answerShownMs = 0;
+    double answerPastedMs = 0;
+    double indexAfterKeyMs = 0;
 } figures;
 
 // The program's objects on the real X11 services, with a database in fresh folders.
@@ -673,10 +685,16 @@ void BM_CheckCopiedPng(benchmark::State& state)
 }
 BENCHMARK(BM_CheckCopiedPng)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The entries that hold the searched word, and the word each holds: the first is the
+// answer's first row.
+constexpr std::pair<int, const char*> searchedEntries[] = {
+    {700, "zebraquux first"}, {2500, "zebraquux second"}, {4100, "zebraquux third"}};
+
 // `count` texts of some 8,600 characters each (5,000 make 43 MB): lines of everyday words,
-// numbers and names, as notes, logs and code copied over months, newest first. The same
-// texts for every count: a shorter history is the newest part of a longer one. Written
-// once; each round starts from a copy of the file.
+// numbers and names, as notes, logs and code copied over months, newest first; three of
+// them hold "zebraquux" (`searchedEntries`). The same texts for every count: a shorter
+// history is the newest part of a longer one. Written once; each round starts from a copy
+// of the file.
 QString largeHistoryFile(const QString& folder, int count)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("clipboard.sqlite3"));
@@ -689,6 +707,9 @@ QString largeHistoryFile(const QString& folder, int count)
     qint64 bytes = 0;
     for (int i = 0; i < count; ++i) {
         QString text;
+        for (const auto& [entry, word] : searchedEntries)
+            if (entry == i)
+                text = QString::fromLatin1(word) + u'\n';
         while (text.size() < 8600) {
             text += qm::bench::randomWords(random, qm::bench::workWords(), 8);
             text += QStringLiteral(" #%1 %2\n").arg(random.bounded(1000000)).arg(random.bounded(1 << 30), 0, 36);
@@ -825,6 +846,106 @@ void BM_EditLargeHistory(benchmark::State& state)
 }
 BENCHMARK(BM_EditLargeHistory)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The program over a copy of the 5,000 entries; the panel's hot key, and as soon as the
+// panel shows "zebraquux" typed through the X server, then Return when `withReturn`. Adds
+// what Return pasted, or when the answer was painted, to the figures' samples.
+struct TypedAtOnce {
+    std::vector<double> shown, pasted, indexAfterKey;
+    int rounds = 0;
+    int wrong = 0;
+};
+bool typeAtOnce(Display* display, const QString& file, bool withReturn, TypedAtOnce& samples)
+{
+    Desk desk;
+    QDir().mkpath(desk.base);
+    QFile::copy(file, desk.databasePath());
+    desk.start(5000);
+    qm::ClipboardModuleRuntime& runtime = desk.runtime();
+    qm::ClipboardStore& store = runtime.store();
+    if (!qm::bench::runEventsUntil([&] { return store.storedCount() == 5000; }, 120000))
+        return false;
+    const auto key = Clock::now();
+    qm::bench::pressKeys(display, {XK_Super_L, XK_Shift_L, XK_v});
+    if (!qm::bench::runEventsUntil([&] { return runtime.panelController().isVisible(); }, 60000))
+        return false;
+    // The opening asked for the index; this runs on the maker's thread once it is made.
+    std::atomic<bool> ready = false;
+    Clock::time_point readyAt;
+    store.searchIndexMaker().after([&] {
+        readyAt = Clock::now();
+        ready = true;
+    });
+    for (const KeySym letter : {XK_z, XK_e, XK_b, XK_r, XK_a, XK_q, XK_u, XK_u, XK_x})
+        qm::bench::pressKeys(display, {letter});
+    if (withReturn)
+        qm::bench::pressKeys(display, {XK_Return});
+    auto* panel = static_cast<qm::QuillmoorFloatingPanel*>(runtime.panelController().panel());
+    auto* view = qobject_cast<qm::ClipboardPopoverView*>(panel->contentWidget());
+    if (!view)
+        return false;
+    // When the search field first holds the whole text: a search typed before its index
+    // came waits for it, and only such a one is timed.
+    Clock::time_point typedAt;
+    const auto typed = [&] {
+        if (typedAt == Clock::time_point() && view->searchField()->text() == QLatin1String("zebraquux"))
+            typedAt = Clock::now();
+        return typedAt != Clock::time_point();
+    };
+    if (withReturn) {
+        if (!qm::bench::runEventsUntil([&] { return typed() && !runtime.panelController().isVisible(); }, 60000))
+            return false;
+        const auto pastedAt = Clock::now();
+        store.searchIndexMaker().waitForDone();
+        ++samples.rounds;
+        if (!QGuiApplication::clipboard()->text().startsWith(QLatin1String(searchedEntries[0].second)))
+            ++samples.wrong;
+        if (typedAt < readyAt)
+            samples.pasted.push_back(std::chrono::duration<double, std::milli>(pastedAt - readyAt).count());
+    } else {
+        if (!qm::bench::runEventsUntil([&] { return typed() && ready && !store.isSearching(); }, 60000))
+            return false;
+        panel->repaint();
+        const auto shownAt = Clock::now();
+        if (typedAt < readyAt && store.filteredCount() == std::ssize(searchedEntries))
+            samples.shown.push_back(std::chrono::duration<double, std::milli>(shownAt - readyAt).count());
+    }
+    samples.indexAfterKey.push_back(std::chrono::duration<double, std::milli>(readyAt - key).count());
+    runtime.panelController().dismiss();
+    qm::bench::runEventsUntil([&] { return !runtime.panelController().isDismissing(); });
+    return true;
+}
+
+void BM_SearchTypedAtOnce(benchmark::State& state)
+{
+    qm::FreedMemory::handBackLargeBlocksWhenFreed(); // as the program runs
+    qm::test::TempDataHome templates;
+    const QString file = largeHistoryFile(templates.path(QStringLiteral("full")), 5000);
+    if (file.isEmpty()) {
+        state.SkipWithError("the large history was not written");
+        return;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    TypedAtOnce samples;
+    for (auto _ : state) {
+        for (const bool withReturn : {false, true}) {
+            if (!typeAtOnce(display, file, withReturn, samples)) {
+                state.SkipWithError("the history was never read, or the panel did not open or close");
+                XCloseDisplay(display);
+                return;
+            }
+        }
+    }
+    XCloseDisplay(display);
+    figures.typedAtOnceRounds = samples.rounds;
+    figures.typedAtOnceWrong = samples.wrong;
+    figures.answerShownMs = qm::bench::median(samples.shown);
+    figures.answerPastedMs = qm::bench::median(samples.pasted);
+    figures.indexAfterKeyMs = qm::bench::median(samples.indexAfterKey);
+    state.counters["wrong_pastes"] = samples.wrong;
+    state.counters["shown_ms"] = figures.answerShownMs;
+}
+BENCHMARK(BM_SearchTypedAtOnce)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -876,5 +997,11 @@ int main(int argc, char** argv)
             edit.name, figures.largeHistoryMiB, edit.nextKeyMs, edit.clickMs, edit.recorderMs, edit.keyAloneMs,
             edit.nextKeyCpuMs, edit.keyAloneCpuMs);
     }
+    std::printf("a search and Return typed at once as the panel first opens over 5000 entries (%.1f MiB of text): "
+                "budget: 0 wrong pastes, measured: %d wrong of %d; the answer painted after its search index was "
+                "ready: budget: <= 50 ms, median: %.2f ms (pasted with Return: median %.2f ms; the index ready "
+                "%.0f ms after the hot key)\n",
+                figures.largeHistoryMiB, figures.typedAtOnceWrong, figures.typedAtOnceRounds, figures.answerShownMs,
+                figures.answerPastedMs, figures.indexAfterKeyMs);
     return 0;
 }

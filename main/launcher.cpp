@@ -81,6 +81,30 @@ void showTrayIconFirst(const char* argv0)
     holder->leaveToChild();
 }
 
+// The tray application's program file, beside this one's; empty when this one's is unknown.
+std::string trayApplication()
+{
+    std::string self(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+    if (length <= 0)
+        return {};
+    self.resize(static_cast<std::size_t>(length));
+    return self.substr(0, self.rfind('/') + 1) + "quillmoor-app";
+}
+
+// A running Quillmoor this start cannot reach: the tray application says why in the
+// system's language (its texts are not loaded here) and ends with status 1. Were it
+// missing, it is said here in English.
+int sayUnreachable(const qm::InstanceProblem& problem, char* argv[])
+{
+    const std::string program = trayApplication();
+    if (!program.empty() && ::setenv(qm::InstanceProblem::handoverVariable, problem.toText().c_str(), 1) == 0)
+        ::execv(program.c_str(), argv);
+    std::fprintf(stderr, "Quillmoor is already running, but this start cannot ask it to show itself: %s.\n",
+                 problem.describe().c_str());
+    return 1;
+}
+
 } // namespace
 
 // The program a user starts. It links nothing heavy, so a second start of the session
@@ -91,8 +115,8 @@ int main(int, char* argv[])
 {
     qm::InstanceLock lock = qm::InstanceLock::claim();
     if (lock.role() == qm::InstanceLock::Role::secondary) {
-        if (const auto unshown = lock.showHolder(2000))
-            std::fprintf(stderr, "%s\n", unshown->c_str());
+        if (const auto unreachable = lock.showHolder(2000))
+            return sayUnreachable(*unreachable, argv);
         return 0;
     }
     // From here on this process is the program: a SIGTERM or SIGINT waits until the
@@ -106,14 +130,11 @@ int main(int, char* argv[])
     if (lock.role() == qm::InstanceLock::Role::primary)
         (void)lock.handOverAcrossExec();
 
-    std::string self(4096, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
-    if (length <= 0) {
+    const std::string program = trayApplication();
+    if (program.empty()) {
         std::perror("quillmoor: cannot find its own program file");
         return 127;
     }
-    self.resize(static_cast<std::size_t>(length));
-    const std::string program = self.substr(0, self.rfind('/') + 1) + "quillmoor-app";
     ::unsetenv(heldTrayIconVariable);
     showTrayIconFirst(argv[0]);
     ::execv(program.c_str(), argv);

@@ -1,5 +1,6 @@
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/ClipboardHistoryNotice.hpp"
+#include "app/App/InstanceProblemText.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
 #include "app/App/SingleInstance.hpp"
 #include "app/App/StatusItem.hpp"
@@ -20,6 +21,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +57,17 @@ int sayDisplayIsMissing(const qm::X11DisplayRequirement::Problem& problem)
     return 1;
 }
 
+// Says in one line, in the system's language, why this start cannot bring up the running
+// Quillmoor; the exit status.
+int sayUnreachable(const qm::InstanceProblem& problem)
+{
+    // The system's own error in its language too.
+    std::setlocale(LC_ALL, "");
+    const qm::LocalizationManager localization(qm::AppLanguage::system);
+    std::fprintf(stderr, "%s\n", qm::InstanceProblemText::unreachable(problem, localization).toLocal8Bit().constData());
+    return 1;
+}
+
 } // namespace
 
 // A tray application: no main window; the tray icon, its popover, the command palette
@@ -66,6 +79,10 @@ int main(int argc, char* argv[])
     qm::UnixSignalWatcher::holdUntilWatched({SIGTERM, SIGINT});
     // A big capture or clipboard image leaves nothing behind once it is gone.
     qm::FreedMemory::handBackLargeBlocksWhenFreed();
+    // The launcher found a running Quillmoor it cannot reach and hands the reason over to
+    // be said here, where the texts are.
+    if (const auto unreachable = qm::InstanceProblem::takeFromEnvironment())
+        return sayUnreachable(*unreachable);
     // Qt aborts without its display: that is said in one line instead.
     const auto display = qm::X11DisplayRequirement::check(argc, argv);
     if (const auto* problem = std::get_if<qm::X11DisplayRequirement::Problem>(&display))
@@ -96,8 +113,8 @@ int main(int argc, char* argv[])
     qm::SingleInstance instance;
     switch (instance.claim()) {
     case qm::SingleInstance::Role::secondary:
-        if (!instance.askPrimaryToShow())
-            std::fprintf(stderr, "%s\n", qPrintable(instance.problem()));
+        if (const auto unreachable = instance.askPrimaryToShow())
+            return sayUnreachable(*unreachable);
         return 0;
     case qm::SingleInstance::Role::alone:
         std::fprintf(stderr, "Quillmoor runs without its single-instance guard: %s\n", qPrintable(instance.problem()));

@@ -13,7 +13,7 @@ namespace {
 std::optional<QString> ensurePrivateFolder(const QString& path)
 {
     if (auto problem = PrivateFolder::ensure(QFile::encodeName(path).toStdString()))
-        return QFile::decodeName(QByteArray::fromStdString(*problem));
+        return QFile::decodeName(QByteArray::fromStdString(problem->describe()));
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "app/App/TargetAppTracker.hpp"
 #include "core/Engines/ApplicationNames.hpp"
 #include "app/App/TextFieldReadingEdge.hpp"
+#include "app/App/ToastNameList.hpp"
 #include "app/App/WindowTiler.hpp"
 #include "core/Brand/AppBrand.hpp"
 #include "core/Engines/MathCurrencyEngine.hpp"
@@ -317,9 +318,11 @@ void AppCoordinator::showHotkeyReport(const std::vector<std::pair<ModuleID, QStr
         QStringList named;
         for (const auto& [id, shortcut] : failures)
             named << moduleTitle(id) + QStringLiteral(" (") + ShortcutText::forDisplay(shortcut) + u')';
-        toastManager_->showMessage(localization_->string(QStringLiteral("ui.hotkey.conflicts_toast"),
-                                                         {{QStringLiteral("list"), named.join(QStringLiteral(", "))}}),
-                                   QStringLiteral("exclamationmark.triangle"), true, kHotkeyConflictsToastSeconds);
+        const QString message = ToastNameList::message(named, *localization_, [this](const QString& list) {
+            return localization_->string(QStringLiteral("ui.hotkey.conflicts_toast"), {{QStringLiteral("list"), list}});
+        });
+        toastManager_->showMessage(message, QStringLiteral("exclamationmark.triangle"), true,
+                                   kHotkeyConflictsToastSeconds);
     }
 }
 

@@ -20,8 +20,9 @@ constexpr qreal radius = 7;
 } // namespace
 
 HotkeyRecorderButton::HotkeyRecorderButton(QWidget* parent)
-    : QAbstractButton(parent), focusRing_(new KeyboardFocusRing(*this))
+    : QAbstractButton(parent)
 {
+    new KeyboardFocusRing(*this, [this] { return KeyboardFocusRing::Outline{plateRect(), radius}; });
     setFont(QuietAppearance::font(11.5, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -47,6 +48,8 @@ QSize HotkeyRecorderButton::sizeHint() const
                  static_cast<int>(std::ceil(metrics.height() + 2 * padY)));
 }
 
+QRectF HotkeyRecorderButton::plateRect() const { return QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5); }
+
 void HotkeyRecorderButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -55,7 +58,7 @@ void HotkeyRecorderButton::paintEvent(QPaintEvent*)
     const QColor accent = QuietPalette::accent(pal);
     const QColor primary = QuietAppearance::primary(pal);
 
-    const QRectF plate = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF plate = plateRect();
     QPainterPath shape;
     shape.addRoundedRect(plate, radius, radius);
     QColor fill = recording_ ? accent : primary;
@@ -67,9 +70,6 @@ void HotkeyRecorderButton::paintEvent(QPaintEvent*)
     }
     p.setPen(QPen(stroke, 1.0));
     p.drawPath(shape);
-    QPainterPath ring;
-    ring.addRoundedRect(plate.adjusted(0.5, 0.5, -0.5, -0.5), radius - 1, radius - 1);
-    focusRing_->paint(p, ring);
 
     const QFontMetricsF metrics(font());
     qreal x = padX;

@@ -4,7 +4,6 @@
 
 namespace qm {
 
-class KeyboardFocusRing;
 
 // The recorder's button: the shortcut text (or a recording dot and "Press shortcut…")
 // on a small rounded plate.
@@ -23,8 +22,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRectF plateRect() const;
+
     bool recording_ = false;
-    KeyboardFocusRing* focusRing_;
 };
 
 } // namespace qm

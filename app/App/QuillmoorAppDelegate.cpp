@@ -259,7 +259,7 @@ void QuillmoorAppDelegate::toggleCommandPalette()
     auto view = std::make_unique<CommandPaletteView>(coordinator_, [panel] { panel->dismiss(); });
     // However the palette closes (Escape, a click outside, the hot key), a Return waiting
     // for the history search must not paste into the window behind it.
-    connect(panel, &FloatingPanelController::dismissing, view.get(), &CommandPaletteView::cancelWaitingReturn);
+    connect(panel, &FloatingPanelController::dismissing, view.get(), &CommandPaletteView::dropHeldKeys);
     panel->setContent(std::move(view));
     panel->showCentered(QSizeF(paletteWidth, paletteHeight), paletteVerticalRatio);
     coordinator_.setShowingCommandPalette(true);

@@ -30,7 +30,7 @@ SingleInstance::Role SingleInstance::claim()
     case InstanceLock::Role::alone:
         break;
     }
-    problem_ = QString::fromStdString(lock_->problem());
+    problem_ = QString::fromStdString(lock_->describeProblems());
     return Role::alone;
 }
 
@@ -40,7 +40,7 @@ void SingleInstance::listen()
         return;
     // Held beside the data alone: there is no private folder to listen in.
     if (lock_->folder().empty()) {
-        problem_ = QString::fromStdString(lock_->problem());
+        problem_ = QString::fromStdString(lock_->describeProblems());
         return;
     }
     auto listening = ShowRequestListener::listen(lock_->socketPath());
@@ -53,13 +53,11 @@ void SingleInstance::listen()
     connect(listening_, &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
 }
 
-bool SingleInstance::askPrimaryToShow()
+std::optional<InstanceProblem> SingleInstance::askPrimaryToShow()
 {
     if (!lock_)
-        return false;
-    const std::optional<std::string> unshown = lock_->showHolder(kConnectMs);
-    problem_ = unshown ? QString::fromStdString(*unshown) : QString();
-    return !unshown;
+        return InstanceProblem{InstanceProblem::Kind::noAnswer, {}};
+    return lock_->showHolder(kConnectMs);
 }
 
 void SingleInstance::acceptConnections()

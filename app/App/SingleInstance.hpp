@@ -16,7 +16,7 @@ namespace qm {
 // One Quillmoor per user session and data folder. The first start holds the instance
 // locks and listens on a socket in the user's private runtime folder; a later start finds
 // a lock held, asks the running one (through the socket) to show itself, and ends; where
-// it cannot ask (no runtime folder), it ends saying why. A crashed holder's locks go with
+// it cannot ask (no runtime folder, no answer), it ends saying why. A crashed holder's locks go with
 // its process. The launcher decides this before the program is even loaded and hands the
 // locks on; claim() takes them over (or claims them when the program is started
 // directly). claim() and askPrimaryToShow() need no QCoreApplication.
@@ -36,11 +36,11 @@ public:
     Role claim();
     // Primary only, once the application object exists: takes requests from later starts.
     void listen();
-    // Secondary only: true when the running instance took the request; else problem()
-    // is the line that says why it was not shown.
-    bool askPrimaryToShow();
-    // Why the guard could not be set up (Role::alone), why nobody can ask this one (after
-    // listen()), or why the running one was not shown (after askPrimaryToShow()).
+    // Secondary only: nothing when the running instance took the request, else why it
+    // cannot be asked.
+    std::optional<InstanceProblem> askPrimaryToShow();
+    // In English, for the log: why the guard could not be set up (Role::alone), or why
+    // nobody can ask this one (after listen()).
     const QString& problem() const { return problem_; }
 
 signals:

@@ -39,6 +39,16 @@ double SoftWarningToastManager::pillWidth(double measuredWidth)
     return std::min(std::max(std::ceil(measuredWidth) + 68, 200.0), 520.0);
 }
 
+double SoftWarningToastManager::measuredWidth(const QString& message)
+{
+    return QFontMetricsF(SoftWarningToastPill::textFont()).horizontalAdvance(message);
+}
+
+bool SoftWarningToastManager::fitsWhole(const QString& message)
+{
+    return SoftWarningToastPill::fitsWhole(message, static_cast<int>(pillWidth(measuredWidth(message))));
+}
+
 void SoftWarningToastManager::setCurrentMessage(std::optional<QString> message)
 {
     if (message != currentMessage_) {
@@ -65,7 +75,7 @@ void SoftWarningToastManager::showMessage(const QString& message, const QString&
     pill->setLayoutDirection(texts_.isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     panelController_.setContent(std::move(pill));
 
-    const double width = pillWidth(QFontMetricsF(SoftWarningToastPill::textFont()).horizontalAdvance(message));
+    const double width = pillWidth(measuredWidth(message));
     const auto lines = SoftWarningToastPill::linesFor(message, static_cast<int>(width)).size();
     const QSizeF size(width, SoftWarningToastPill::heightFor(static_cast<int>(lines)));
     const auto screen = screens_.activeScreen();

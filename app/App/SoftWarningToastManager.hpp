@@ -37,6 +37,8 @@ public:
     // The pill's width for a message whose text measures `measuredWidth` points; a
     // message wider than the widest pill wraps, and the pill grows a line higher each time.
     static double pillWidth(double measuredWidth);
+    // The message shows whole in the pill it gets: no line of it is cut.
+    static bool fitsWhole(const QString& message);
     static FloatingPanelConfiguration configuration();
 
 signals:
@@ -45,6 +47,7 @@ signals:
     void isWarningChanged();
 
 private:
+    static double measuredWidth(const QString& message);
     void setCurrentMessage(std::optional<QString> message);
 
     std::optional<QString> currentMessage_;

@@ -57,6 +57,11 @@ QStringList SoftWarningToastPill::linesFor(const QString& text, int pillWidth)
     return WrappedText(text, textFont()).lines(textRoom(pillWidth), maxLines);
 }
 
+bool SoftWarningToastPill::fitsWhole(const QString& text, int pillWidth)
+{
+    return WrappedText::lines(text, textFont(), textRoom(pillWidth)).size() <= maxLines;
+}
+
 QStringList SoftWarningToastPill::displayedLines(int pillWidth) const
 {
     return wrapped_.lines(textRoom(pillWidth), maxLines);

@@ -27,6 +27,8 @@ public:
     // `maxLines` lines is ever cut.
     QStringList displayedLines(int pillWidth) const;
     static QStringList linesFor(const QString& text, int pillWidth);
+    // The whole text fits within `maxLines` lines of a pill this wide: nothing is cut.
+    static bool fitsWhole(const QString& text, int pillWidth);
 
     // The pill text's font: 12.5 points, medium.
     static QFont textFont();

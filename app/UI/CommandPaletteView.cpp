@@ -67,6 +67,7 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     , empty_(new QuietEmptyState(QStringLiteral("magnifyingglass"), {}, {}, std::nullopt, {}, this))
     , footer_(new PaletteFooter(this))
     , scroll_(new QVariantAnimation(this))
+    , gate_([this] { return rowsAnswer(); })
 {
     setObjectName(QStringLiteral("commandPaletteView"));
     setFixedWidth(paletteWidth);
@@ -99,7 +100,13 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
     list_->setItemDelegate(delegate_);
     static_cast<QuietListView*>(list_)->setRowMargins(
         QMargins(listHorizontalPadding, listVerticalPadding, listHorizontalPadding, listVerticalPadding));
-    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { runRow(index.row()); });
+    // A click on a row of an earlier query's answer does what Return does once the rows answer.
+    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (gate_.mustWait())
+            gate_.act([this] { returnNow(); });
+        else
+            runRow(index.row());
+    });
 
     scroll_->setEasingCurve(QuietMetrics::calmSpring());
     scroll_->setDuration(QuietMetrics::calmSpringDurationMs());
@@ -119,7 +126,7 @@ CommandPaletteView::CommandPaletteView(AppCoordinator& coordinator, std::functio
 
     connect(query_, &QLineEdit::textChanged, this, [this] {
         selectedIndex_ = 0;
-        returnWaiting_ = false;
+        gate_.drop(); // meant for the rows of the text before
         render();
         scrollToHighlighted();
     });
@@ -253,10 +260,12 @@ void CommandPaletteView::matchArrived(const QString& query, const CommandPalette
     matchedRows_ = rows;
     showRows();
     scrollToHighlighted();
-    runWaitingReturn();
+    gate_.answerArrived();
 }
 
 bool CommandPaletteView::isMatching() const { return match_->isRunning(); }
+
+bool CommandPaletteView::rowsAnswer() const { return !isMatching() && !(settledRows_ == 0 && isSearching()); }
 
 bool CommandPaletteView::isSearching() const
 {
@@ -278,26 +287,13 @@ void CommandPaletteView::searchResultsArrived()
     if (selectedIndex_ > 0 && rowCount() > 0 && highlightedIndex() >= settled)
         selectedID = row(highlightedIndex()).id;
     showRows();
-    if (returnWaiting_) {
-        runWaitingReturn();
-        return;
-    }
-    if (!selectedID)
-        return;
-    for (int i = static_cast<int>(std::min(settled, settledRows_)); i < rowCount(); ++i) {
+    for (int i = static_cast<int>(std::min(settled, settledRows_)); selectedID && i < rowCount(); ++i) {
         if (row(i).id == *selectedID) {
             setSelectedIndex(i);
-            return;
+            break;
         }
     }
-}
-
-void CommandPaletteView::runWaitingReturn()
-{
-    if (!returnWaiting_)
-        return;
-    returnWaiting_ = false;
-    handleReturn();
+    gate_.answerArrived();
 }
 
 void CommandPaletteView::updateListHeight()
@@ -340,19 +336,33 @@ void CommandPaletteView::scrollToHighlighted()
 
 void CommandPaletteView::handleReturn()
 {
-    const QString query = query_->text().trimmed();
-    const int count = rowCount();
-    if (mathResult_ && !query.isEmpty() && (count == 0 || selectedIndex_ == 0)) {
+    // On the first row Return copies the answer card, whatever rows come.
+    if (!gate_.isHolding() && mathResult_ && selectedIndex_ == 0 && !query_->text().trimmed().isEmpty()) {
         copyMathResult();
         return;
     }
-    if (isMatching() || (selectedIndex_ == 0 && settledRows_ == 0 && isSearching())) {
-        returnWaiting_ = true;
+    gate_.act([this] { returnNow(); });
+}
+
+void CommandPaletteView::returnNow()
+{
+    const int count = rowCount();
+    if (mathResult_ && !query_->text().trimmed().isEmpty() && (count == 0 || selectedIndex_ == 0)) {
+        copyMathResult();
         return;
     }
     if (count == 0)
         return;
     runRow(std::clamp(selectedIndex_, 0, count - 1));
+}
+
+bool CommandPaletteView::moveSelection(int delta)
+{
+    const int count = rowCount();
+    if (count == 0)
+        return false;
+    setSelectedIndex(((selectedIndex_ + delta) % count + count) % count);
+    return true;
 }
 
 void CommandPaletteView::runRow(int row)
@@ -392,20 +402,15 @@ bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event)
     if (watched != query_ || event->type() != QEvent::KeyPress)
         return GlassBackground::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    const int count = rowCount();
     switch (key->key()) {
     case Qt::Key_Up:
-        returnWaiting_ = false;
-        if (count == 0)
-            return false;
-        setSelectedIndex(((selectedIndex_ + count - 1) % count + count) % count);
+    case Qt::Key_Down: {
+        const int delta = key->key() == Qt::Key_Up ? -1 : 1;
+        if (!gate_.mustWait())
+            return moveSelection(delta); // passed on when there are no rows
+        gate_.act([this, delta] { moveSelection(delta); });
         return true;
-    case Qt::Key_Down:
-        returnWaiting_ = false;
-        if (count == 0)
-            return false;
-        setSelectedIndex(((selectedIndex_ + 1) % count + count) % count);
-        return true;
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         handleReturn();
@@ -449,6 +454,7 @@ void CommandPaletteView::hideEvent(QHideEvent* event)
     // Closed, the palette holds nothing of the user's lists: the rows, the texts they were
     // found by and the searches' last answers go, and the next opening lists them afresh.
     match_->cancel();
+    gate_.drop();
     offeredRows_ = {};
     matchedRows_ = {};
     model_->setRows({});

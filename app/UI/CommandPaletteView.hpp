@@ -2,6 +2,7 @@
 
 #include "app/App/CommandPaletteItem.hpp"
 #include "app/App/CommandPaletteRowList.hpp"
+#include "app/App/QueryAnswerGate.hpp"
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "core/Engines/MathCurrencyResult.hpp"
 #include "core/Storage/TextLimits.hpp"
@@ -29,7 +30,9 @@ class SymbolView;
 // The command palette's content: a search field, the answer card when the query is a
 // calculation, a conversion or a time question, the rows of every source and the key
 // hints. Built anew for each opening; it stores nothing and acts only through the
-// coordinator. The keys act while the caret stays in the search field.
+// coordinator. The keys act while the caret stays in the search field; while the rows of
+// the query are still being matched, or a search may still put rows first, Return, the
+// arrows and a click on a row wait for them and then act in the order they came.
 class CommandPaletteView final : public GlassBackground {
     Q_OBJECT
 
@@ -57,19 +60,20 @@ public:
     // The row drawn as selected: the selection clamped into the list, else 0.
     int highlightedIndex() const;
 
-    // What Return does: copy the answer, or close and run the highlighted row. While the
-    // rows of the query are still being matched, or the first row may still change (a
-    // search has not answered and no row comes before its rows), it waits for the answer
-    // and then runs the row that is first.
+    // What Return does: copy the answer, or close and run the highlighted row; once the
+    // rows answer the query (see `rowsAnswer`).
     void handleReturn();
     // The rows of the query are still being matched: the list shows the last answer's.
     bool isMatching() const;
     // A module search (the clipboard history) has not answered the query yet.
     bool isSearching() const;
-    // Return was pressed and waits for a search.
-    bool isReturnWaiting() const { return returnWaiting_; }
-    // The palette is closing: a Return still waiting for a search runs nothing.
-    void cancelWaitingReturn() { returnWaiting_ = false; }
+    // The rows listed are those of the query as typed, and the first of them stays first:
+    // matched, and no search still to answer that may put its rows first.
+    bool rowsAnswer() const;
+    // Keys or clicks wait for the rows of the query.
+    bool holdsKeys() const { return gate_.isHolding(); }
+    // The palette is closing: what still waits for the rows runs nothing.
+    void dropHeldKeys() { gate_.drop(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,8 +85,10 @@ private:
     // Lists the matched rows with the searches' answers and the settings entry after them.
     void showRows();
     void matchArrived(const QString& query, const CommandPaletteRowList& rows);
-    // Return pressed meanwhile runs once the rows it acts on are known.
-    void runWaitingReturn();
+    // Runs what Return does now.
+    void returnNow();
+    // Up or Down, wrapping; false with no rows.
+    bool moveSelection(int delta);
     void applyTexts();
     void setSelectedIndex(int index);
     void runRow(int row);
@@ -102,7 +108,6 @@ private:
     qsizetype settledRows_ = 0;
     CommandPaletteRowList offeredRows_;
     CommandPaletteRowList matchedRows_;
-    bool returnWaiting_ = false;
     bool wasShown_ = false;
 
     SymbolView* searchSymbol_;
@@ -118,6 +123,7 @@ private:
     PaletteFooter* footer_;
     QVariantAnimation* scroll_;
     QList<QMetaObject::Connection> runtimeWatches_;
+    QueryAnswerGate gate_;
 };
 
 } // namespace qm

@@ -17,29 +17,37 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace qm {
 
 namespace {
 
-// One attempt to hand the request over; nothing when nobody listens yet (try again).
-std::optional<bool> sendShowRequest(const std::string& path)
+using Kind = InstanceProblem::Kind;
+
+// One attempt to hand the request over: true when it was taken, false when nobody listens
+// yet (worth another try), else why it cannot be.
+std::variant<bool, InstanceProblem> sendShowRequest(const std::string& path)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path)
-        return false;
+        return InstanceProblem{Kind::unusable, path, ENAMETOOLONG};
     std::memcpy(address.sun_path, path.data(), path.size());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
-    std::optional<bool> sent;
+        return InstanceProblem{Kind::unusable, path, errno};
+    std::variant<bool, InstanceProblem> sent = false;
     const std::size_t length = std::strlen(InstanceLock::showRequest);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-        sent = ::send(fd, InstanceLock::showRequest, length, MSG_NOSIGNAL) == static_cast<ssize_t>(length);
-    else if (errno != ENOENT && errno != ECONNREFUSED)
-        sent = false;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        if (::send(fd, InstanceLock::showRequest, length, MSG_NOSIGNAL) == static_cast<ssize_t>(length))
+            sent = true;
+        else
+            sent = InstanceProblem{Kind::unusable, path, errno};
+    } else if (errno != ENOENT && errno != ECONNREFUSED) {
+        sent = InstanceProblem{Kind::unusable, path, errno};
+    }
     ::close(fd);
     return sent;
 }
@@ -65,12 +73,12 @@ std::string dataFolder()
 }
 
 // Makes the missing folders of `path`, private (0700) as every folder of ours; why not.
-std::optional<std::string> makeFolders(const std::string& path)
+std::optional<InstanceProblem> makeFolders(const std::string& path)
 {
     for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         const std::string folder = path.substr(0, end);
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            return folder + " could not be created: " + std::strerror(errno);
+            return InstanceProblem{Kind::unusable, folder, errno};
         if (end == std::string::npos)
             return std::nullopt;
     }
@@ -105,9 +113,24 @@ std::vector<int> handedDescriptors()
 
 } // namespace
 
-InstanceLock::InstanceLock(Role role, int runtimeFd, int dataFd, std::string folder, std::string problem)
-    : role_(role), runtimeFd_(runtimeFd), dataFd_(dataFd), folder_(std::move(folder)), problem_(std::move(problem))
+InstanceLock::InstanceLock(Role role, int runtimeFd, int dataFd, std::string folder,
+                           std::optional<InstanceProblem> problem, std::optional<InstanceProblem> dataProblem)
+    : role_(role)
+    , runtimeFd_(runtimeFd)
+    , dataFd_(dataFd)
+    , folder_(std::move(folder))
+    , problem_(std::move(problem))
+    , dataProblem_(std::move(dataProblem))
 { }
+
+std::string InstanceLock::describeProblems() const
+{
+    std::string said;
+    for (const auto* problem : {&problem_, &dataProblem_})
+        if (*problem)
+            said += (said.empty() ? "" : "; ") + (*problem)->describe();
+    return said;
+}
 
 std::string InstanceLock::dataLockPath() { return lockPath(dataFolder()); }
 
@@ -115,7 +138,7 @@ InstanceLock::Attempt InstanceLock::take(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return {-1, false, "The instance lock " + path + " cannot be opened: " + std::strerror(errno)};
+        return {-1, false, InstanceProblem{Kind::unusable, path, errno}};
     ::fchmod(fd, 0600); // an earlier version left it readable by others
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
         return {fd, false, {}};
@@ -123,7 +146,7 @@ InstanceLock::Attempt InstanceLock::take(const std::string& path)
     ::close(fd);
     if (error == EWOULDBLOCK)
         return {-1, true, {}};
-    return {-1, false, "The instance lock " + path + " cannot be taken: " + std::strerror(error)};
+    return {-1, false, InstanceProblem{Kind::unusable, path, error}};
 }
 
 InstanceLock::Attempt InstanceLock::takeRuntime(const std::string& folder)
@@ -145,7 +168,7 @@ template <class TakeData>
 InstanceLock InstanceLock::settle(Attempt runtime, const std::string& folder, TakeData takeData)
 {
     if (runtime.heldElsewhere)
-        return InstanceLock(Role::secondary, -1, -1, folder, {});
+        return InstanceLock(Role::secondary, -1, -1, folder, std::nullopt);
     const Attempt data = takeData();
     if (data.heldElsewhere) {
         // Another program on the same data, which listens in no runtime folder this one
@@ -153,14 +176,12 @@ InstanceLock InstanceLock::settle(Attempt runtime, const std::string& folder, Ta
         if (runtime.fd >= 0)
             ::close(runtime.fd);
         return InstanceLock(Role::secondary, -1, -1, {},
-                            "it holds " + dataLockPath() + ", and "
-                                + (runtime.problem.empty() ? "listens in another runtime folder than " + folder
-                                                           : runtime.problem));
+                            runtime.problem.value_or(InstanceProblem{Kind::otherRuntimeFolder, folder}));
     }
     if (runtime.fd >= 0 || data.fd >= 0)
         return InstanceLock(Role::primary, runtime.fd, data.fd, runtime.fd >= 0 ? folder : std::string(),
                             runtime.problem);
-    return InstanceLock(Role::alone, -1, -1, {}, runtime.problem + "; " + data.problem);
+    return InstanceLock(Role::alone, -1, -1, {}, runtime.problem, data.problem);
 }
 
 InstanceLock InstanceLock::claim()
@@ -198,6 +219,7 @@ InstanceLock::InstanceLock(InstanceLock&& other) noexcept
     , dataFd_(std::exchange(other.dataFd_, -1))
     , folder_(std::move(other.folder_))
     , problem_(std::move(other.problem_))
+    , dataProblem_(std::move(other.dataProblem_))
 { }
 
 InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept
@@ -211,6 +233,7 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept
         dataFd_ = std::exchange(other.dataFd_, -1);
         folder_ = std::move(other.folder_);
         problem_ = std::move(other.problem_);
+        dataProblem_ = std::move(other.dataProblem_);
     }
     return *this;
 }
@@ -240,27 +263,20 @@ bool InstanceLock::handOverAcrossExec()
     return true;
 }
 
-bool InstanceLock::askHolderToShow(int timeoutMs) const
+std::optional<InstanceProblem> InstanceLock::showHolder(int timeoutMs) const
 {
-    if (folder_.empty())
-        return false;
+    if (problem_)
+        return problem_;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (const std::optional<bool> sent = sendShowRequest(socketPath()))
-            return *sent;
+    do {
+        const auto sent = sendShowRequest(socketPath());
+        if (const auto* problem = std::get_if<InstanceProblem>(&sent))
+            return *problem;
+        if (std::get<bool>(sent))
+            return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
-std::optional<std::string> InstanceLock::showHolder(int timeoutMs) const
-{
-    if (!problem_.empty())
-        return "Quillmoor is already running on this data folder and cannot be asked to show itself: " + problem_
-            + ". This start ends.";
-    if (!askHolderToShow(timeoutMs))
-        return "Quillmoor is already running but did not answer.";
-    return std::nullopt;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return InstanceProblem{Kind::noAnswer, socketPath()};
 }
 
 } // namespace qm

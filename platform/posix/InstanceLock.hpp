@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/posix/InstanceProblem.hpp"
+
 #include <optional>
 #include <string>
 
@@ -35,9 +37,11 @@ public:
     Role role() const { return role_; }
     // The runtime folder, where the holder listens; empty when it is not known.
     const std::string& folder() const { return folder_; }
-    // Why the guard is off (alone), why nobody can ask this one to show itself (primary),
-    // or why the holder cannot be asked (secondary); empty when all is well.
-    const std::string& problem() const { return problem_; }
+    // Why nobody can ask this one to show itself (primary), why the holder cannot be asked
+    // (secondary), or why the runtime folder's lock is not held (alone); none when all is well.
+    const std::optional<InstanceProblem>& problem() const { return problem_; }
+    // All that is wrong, in English: with `alone`, also why the lock beside the data is not held.
+    std::string describeProblems() const;
     std::string socketPath() const { return folder_ + "/instance.socket"; }
     // The lock beside the data.
     static std::string dataLockPath();
@@ -46,12 +50,10 @@ public:
     // with adoptOrClaim(); this object no longer closes them. False when it cannot.
     bool handOverAcrossExec();
 
-    // Secondary: asks the holder to show itself, for up to `timeoutMs` while it may
-    // still be starting (it holds the lock before it listens). True when it took it.
-    bool askHolderToShow(int timeoutMs) const;
-    // Secondary: asks as above; when the holder cannot be asked or did not answer, the
-    // line that says so, for the standard error of a start that ends.
-    std::optional<std::string> showHolder(int timeoutMs) const;
+    // Secondary: asks the holder to show itself, for up to `timeoutMs` while it may still
+    // be starting (it holds the lock before it listens). Nothing when it took the request,
+    // else why it cannot be asked.
+    std::optional<InstanceProblem> showHolder(int timeoutMs) const;
 
     static constexpr const char* showRequest = "show\n";
     static constexpr const char* handoverVariable = "QUILLMOOR_INSTANCE_LOCK_FD";
@@ -59,12 +61,13 @@ public:
 private:
     // A lock file as an attempt to hold it left it.
     struct Attempt {
-        int fd = -1;                // held by this process
-        bool heldElsewhere = false; // another process holds it
-        std::string problem;        // why it could not be made or taken
+        int fd = -1;                            // held by this process
+        bool heldElsewhere = false;             // another process holds it
+        std::optional<InstanceProblem> problem; // why it could not be made or taken
     };
 
-    InstanceLock(Role role, int runtimeFd, int dataFd, std::string folder, std::string problem);
+    InstanceLock(Role role, int runtimeFd, int dataFd, std::string folder, std::optional<InstanceProblem> problem,
+                 std::optional<InstanceProblem> dataProblem = std::nullopt);
     // Decides from the runtime folder's lock; the one beside the data is taken only when
     // that one is not held elsewhere (a later start hands over without touching the data).
     template <class TakeData>
@@ -77,7 +80,8 @@ private:
     int runtimeFd_;
     int dataFd_;
     std::string folder_;
-    std::string problem_;
+    std::optional<InstanceProblem> problem_;
+    std::optional<InstanceProblem> dataProblem_; // alone only
 };
 
 } // namespace qm

@@ -17,19 +17,20 @@ std::string runtimeBase()
     return std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/quillmoor-" + std::to_string(::getuid());
 }
 
-std::optional<std::string> ensure(const std::string& path)
+std::optional<InstanceProblem> ensure(const std::string& path)
 {
+    using Kind = InstanceProblem::Kind;
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return path + " could not be created: " + std::strerror(errno);
+        return InstanceProblem{Kind::unusable, path, errno};
     struct stat info { };
     if (::lstat(path.c_str(), &info) != 0)
-        return path + " cannot be read: " + std::strerror(errno);
+        return InstanceProblem{Kind::unusable, path, errno};
     if (!S_ISDIR(info.st_mode))
-        return path + " is not a folder";
+        return InstanceProblem{Kind::notAFolder, path};
     if (info.st_uid != ::getuid())
-        return path + " belongs to another user";
+        return InstanceProblem{Kind::otherOwner, path};
     if ((info.st_mode & 077) != 0)
-        return path + " is open to other users";
+        return InstanceProblem{Kind::openToOthers, path};
     return std::nullopt;
 }
 

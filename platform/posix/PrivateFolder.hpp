@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/posix/InstanceProblem.hpp"
+
 #include <optional>
 #include <string>
 
@@ -11,6 +13,6 @@ std::string runtimeBase();
 
 // Creates `path` 0700 when missing; then it must be a folder (not a link) owned by us
 // with no access for group or others. Why not, or nothing.
-std::optional<std::string> ensure(const std::string& path);
+std::optional<InstanceProblem> ensure(const std::string& path);
 
 } // namespace qm::PrivateFolder

@@ -214,6 +214,13 @@ private:
 // which for a program started by the desktop is any folder at all.
 QString startFolder(const QString& asked) { return asked.isEmpty() ? QDir::homePath() : asked; }
 
+// The request's file types; where it names none, "All files (*)" in the UI language (an
+// empty list would leave the type list blank, and Qt's own words are not in every language).
+void offerTypes(QFileDialog& dialog, const QStringList& nameFilters, const LocalizationManager& texts)
+{
+    dialog.setNameFilters(nameFilters.isEmpty() ? QStringList{text(texts, "ui.file_dialog.all_files")} : nameFilters);
+}
+
 std::optional<QStringList> runOpenDialog(const OpenFileRequest& request, QFileDialog::FileMode mode,
                                          const LocalizationManager& texts)
 {
@@ -221,7 +228,7 @@ std::optional<QStringList> runOpenDialog(const OpenFileRequest& request, QFileDi
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(mode);
     speak(*dialog, texts, mode == QFileDialog::Directory ? "ui.file_dialog.choose" : "ui.file_dialog.open");
-    dialog->setNameFilters(request.nameFilters);
+    offerTypes(*dialog, request.nameFilters, texts);
     if (mode == QFileDialog::Directory)
         dialog->setOption(QFileDialog::ShowDirsOnly, true);
     if (!request.places.isEmpty()) {
@@ -266,7 +273,7 @@ std::optional<QString> QtFileDialogs::chooseSaveLocation(const SaveFileRequest& 
     OneDialog<SaveDialog> dialog(texts(), request.owner, request.title, startFolder(request.directory));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters(request.nameFilters);
+    offerTypes(*dialog, request.nameFilters, texts());
     dialog->request = request;
     dialog->texts = &texts();
     speak(*dialog, texts(), "ui.file_dialog.save");
@@ -281,6 +288,7 @@ std::optional<QStringList> QtFileDialogs::chooseItemsToOpen(const OpenItemsReque
     OneDialog<ItemsDialog> dialog(texts(), request.owner, request.title, startFolder(request.directory));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFiles);
+    offerTypes(*dialog, {}, texts());
     speak(*dialog, texts(), "ui.file_dialog.open");
     if (!dialog.run() || dialog->selectedFiles().isEmpty())
         return std::nullopt;

@@ -169,6 +169,23 @@ inline std::optional<qint64> holderOf(qint64 program)
 
 inline const QSize controlCentreSize{356, 480};
 
+// The environment of a program of ours on fresh XDG folders under `home` (made here).
+inline QProcessEnvironment programEnvironment(const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home + "/home");
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + "/data");
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + "/config");
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + "/cache");
+    env.insert(QStringLiteral("TMPDIR"), home + "/tmp");
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + "/runtime");
+    for (const char* dir : {"home", "data", "config", "cache", "tmp", "runtime"})
+        QDir().mkpath(home + "/" + dir);
+    QFile::setPermissions(home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return env;
+}
+
+
 // The program, started on fresh XDG folders that outlive one run so a second run sees them.
 class Program {
 public:
@@ -181,17 +198,7 @@ public:
     Program(const QString& home) : Program(home, Options{}) { }
     Program(const QString& home, const Options& options) : home_(home)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home + "/home");
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + "/data");
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + "/config");
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + "/cache");
-        env.insert(QStringLiteral("TMPDIR"), home + "/tmp");
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + "/runtime");
-        for (const char* dir : {"home", "data", "config", "cache", "tmp", "runtime"})
-            QDir().mkpath(home + "/" + dir);
-        QFile::setPermissions(home + "/runtime",
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = programEnvironment(home);
         for (const QString& entry : options.environment)
             env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
         if (options.adjust)

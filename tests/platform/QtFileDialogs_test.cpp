@@ -109,6 +109,47 @@ TEST(QtFileDialogs, ADialogThatIsGivenNoFolderStartsInHome)
     QDir::setCurrent(before);
 }
 
+// A request that names no file type offers "All files (*)" in the UI language, as the
+// shelf's dialog does (also in a language Qt has no words for); one that names types
+// offers them.
+TEST(QtFileDialogs, EveryDialogOffersItsFileTypes)
+{
+    QTemporaryDir dir;
+    const auto typesOf = [](const std::function<void()>& open) {
+        return readFromDialog(open, [](QFileDialog& dialog) {
+            const auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QStringList offered;
+            for (int i = 0; types && i < types->count(); ++i)
+                offered << types->itemText(i);
+            return offered.join(u'|');
+        });
+    };
+    const struct {
+        AppLanguage language;
+        QString all;
+    } languages[] = {
+        {AppLanguage::de, QStringLiteral("Alle Dateien (*)")},
+        {AppLanguage::sv, QStringLiteral("Alla filer (*)")},
+        {AppLanguage::ar, QString::fromUtf8("كل الملفات (*)")},
+    };
+    const QStringList json = {QStringLiteral("JSON (*.json)")};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(rawValue(language.language).toStdString());
+        const LocalizationManager texts(language.language);
+        const QtTranslations qt(texts);
+        QtFileDialogs dialogs;
+        dialogs.useTexts(texts);
+        for (const auto& open : everyDialogOn(dialogs, dir.path()))
+            EXPECT_EQ(typesOf(open), language.all);
+        const auto save = [&] {
+            dialogs.chooseSaveLocation({QStringLiteral("Save"), dir.path(), {}, json, {}, nullptr});
+        };
+        const auto open = [&] { dialogs.chooseFileToOpen({QStringLiteral("Open"), dir.path(), json, {}, nullptr}); };
+        EXPECT_EQ(typesOf(save), json.constFirst());
+        EXPECT_EQ(typesOf(open), json.constFirst());
+    }
+}
+
 TEST(QtFileDialogs, ASaveLocationIsARegularFileInAFolderThatTakesNewFiles)
 {
     QTemporaryDir dir;

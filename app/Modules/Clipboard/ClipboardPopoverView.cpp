@@ -36,6 +36,13 @@ namespace {
 
 constexpr int listInset = 8;
 
+// The body's pages.
+enum BodyPage {
+    emptyBody,
+    listBody,
+    searchingBody
+};
+
 } // namespace
 
 ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImageLoader& images,
@@ -53,12 +60,15 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
     , empty_(new QuietEmptyState(QStringLiteral("doc.on.clipboard"),
                                  localization.string(QStringLiteral("module.clipboard.panel.empty_title")),
                                  localization.string(QStringLiteral("module.clipboard.panel.empty_detail"))))
+    , searching_(new QuietEmptyState(QStringLiteral("magnifyingglass"),
+                                     localization.string(QStringLiteral("module.clipboard.panel.searching")), {}))
     , model_(new ClipboardHistoryModel(store, localization, this))
     , delegate_(new ClipboardItemRowDelegate(*model_, images, this))
     , list_(new QuietListView)
     , preview_(new ClipboardPreviewPane(store, images, applicationNames, localization, onPaste_))
     , count_(new QuietLabel({}, 11, QFont::Normal, &QuietAppearance::tertiary, this))
     , scroll_(new QVariantAnimation(this))
+    , gate_([&store] { return !store.isSearching(); })
 {
     setObjectName(QStringLiteral("clipboardPopoverView"));
     setFixedSize(contentSize);
@@ -100,7 +110,7 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
     header->addLayout(chipRow);
     header->addWidget(new PinnedLimitNotice(store, localization, 11, this));
 
-    // Body: the empty state, or the list beside the preview.
+    // Body: the empty state, the list beside the preview, or word of a search still running.
     list_->setModel(model_);
     list_->setItemDelegate(delegate_);
     list_->setUniformItemSizes(true); // rows are laid out without reading them
@@ -116,13 +126,19 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
     rule->setFixedWidth(1);
     splitRow->addWidget(rule);
     splitRow->addWidget(preview_, 1);
-    auto* emptyPage = new QWidget;
-    auto* emptyColumn = new QVBoxLayout(emptyPage);
-    emptyColumn->addStretch(1);
-    emptyColumn->addWidget(empty_);
-    emptyColumn->addStretch(1);
-    body_->addWidget(emptyPage);
-    body_->addWidget(split);
+    const auto centred = [](QWidget* state) {
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->addStretch(1);
+        column->addWidget(state);
+        column->addStretch(1);
+        return page;
+    };
+    body_->addWidget(centred(empty_)); // emptyBody
+    body_->addWidget(split);           // listBody
+    body_->addWidget(centred(searching_));
+    // A double-click on a row the search has just taken away pastes what the answer selects.
+    body_->widget(searchingBody)->installEventFilter(this);
 
     // Footer: key hints and the count.
     auto* footer = new QHBoxLayout;
@@ -154,8 +170,10 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
     connect(scroll_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { list_->verticalScrollBar()->setValue(value.toInt()); });
 
-    // Every edit searches at once; no debounce.
+    // Every edit searches at once; no debounce. Keys still waiting were meant for the
+    // answer to the text before.
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        gate_.drop();
         store_.setSearchQuery(text);
         store_.refresh();
         clear_->setVisible(!text.isEmpty());
@@ -164,6 +182,10 @@ ClipboardPopoverView::ClipboardPopoverView(ClipboardStore& store, ClipboardImage
     connect(&store_, &ClipboardStore::filteredItemsChanged, this, &ClipboardPopoverView::render);
     connect(&store_, &ClipboardStore::selectedFilterChanged, this, &ClipboardPopoverView::render);
     connect(&store_, &ClipboardStore::selectedItemIDChanged, this, &ClipboardPopoverView::selectionChanged);
+    connect(&store_, &ClipboardStore::searchingChanged, this, [this] {
+        render();
+        gate_.answerArrived();
+    });
     // A copy made while the panel shows: the next keystroke finds its index ready too.
     connect(&store_, &ClipboardStore::snapshotChanged, this, [this] {
         if (isVisible())
@@ -182,8 +204,9 @@ void ClipboardPopoverView::render()
     if (isVisible())
         store_.holdSelection();
     const qsizetype count = store_.filteredCount();
-    body_->setCurrentIndex(count == 0 ? 0 : 1);
-    count_->setText(texts_.plural(QStringLiteral("module.clipboard.count.items"), count));
+    const bool searching = store_.isSearching();
+    body_->setCurrentIndex(searching ? searchingBody : count == 0 ? emptyBody : listBody);
+    count_->setText(searching ? QString() : texts_.plural(QStringLiteral("module.clipboard.count.items"), count));
     for (ClipboardFilterChip* chip : std::as_const(chips_))
         chip->setSelected(chip->kind() == store_.selectedFilter());
     showSelection();
@@ -259,12 +282,18 @@ void ClipboardPopoverView::moveSelection(int delta)
 void ClipboardPopoverView::chooseFilter(ClipboardFilterChip* chip)
 {
     store_.setSelectedFilter(chip->kind());
-    // Also for the chip already chosen: back to the first entry.
-    if (store_.filteredCount() > 0)
-        store_.setSelectedItemID(store_.filteredItem(0).id);
+    // Also for the chip already chosen: back to the first entry (of the answer).
+    gate_.act([this] {
+        if (store_.filteredCount() > 0)
+            store_.setSelectedItemID(store_.filteredItem(0).id);
+    });
 }
 
-bool ClipboardPopoverView::showsEmptyState() const { return body_->currentIndex() == 0; }
+bool ClipboardPopoverView::showsEmptyState() const { return body_->currentIndex() == emptyBody; }
+
+bool ClipboardPopoverView::showsSearching() const { return body_->currentIndex() == searchingBody; }
+
+QWidget* ClipboardPopoverView::searchingPage() const { return body_->widget(searchingBody); }
 
 QString ClipboardPopoverView::footerCount() const { return count_->text(); }
 
@@ -276,23 +305,32 @@ bool ClipboardPopoverView::handleKey(QKeyEvent* key)
             onDismiss_();
         return true;
     case Qt::Key_Up:
-        moveSelection(-1);
+    case Qt::Key_Down: {
+        const int delta = key->key() == Qt::Key_Up ? -1 : 1;
+        gate_.act([this, delta] { moveSelection(delta); });
         return true;
-    case Qt::Key_Down:
-        moveSelection(1);
-        return true;
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-        const auto selected = store_.selectedItem();
-        if (!selected)
-            return false;
-        if (onPaste_)
-            onPaste_(*selected, key->modifiers().testFlag(Qt::ShiftModifier));
+        const bool plainText = key->modifiers().testFlag(Qt::ShiftModifier);
+        if (!gate_.mustWait())
+            return pasteSelected(plainText);
+        gate_.act([this, plainText] { pasteSelected(plainText); });
         return true;
     }
     default:
         return false;
     }
+}
+
+bool ClipboardPopoverView::pasteSelected(bool plainText)
+{
+    const auto selected = store_.selectedItem();
+    if (!selected)
+        return false;
+    if (onPaste_)
+        onPaste_(*selected, plainText);
+    return true;
 }
 
 bool ClipboardPopoverView::handleListPress(QMouseEvent* press)
@@ -317,6 +355,11 @@ bool ClipboardPopoverView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == search_ && event->type() == QEvent::KeyPress)
         return handleKey(static_cast<QKeyEvent*>(event));
+    if (watched == body_->widget(searchingBody) && event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        gate_.act([this] { pasteSelected(false); });
+        return true;
+    }
     if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress)
         return handleListPress(static_cast<QMouseEvent*>(event));
     if (watched == list_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
@@ -340,6 +383,13 @@ void ClipboardPopoverView::showEvent(QShowEvent* event)
     // lie far down.
     keepSelectionInView();
     search_->setFocus(Qt::OtherFocusReason);
+}
+
+void ClipboardPopoverView::hideEvent(QHideEvent* event)
+{
+    GlassBackground::hideEvent(event);
+    // Closed, nothing typed into it acts any more.
+    gate_.drop();
 }
 
 } // namespace qm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/App/QueryAnswerGate.hpp"
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "core/Storage/ClipboardItem.hpp"
 
@@ -32,7 +33,9 @@ class SoftWarningToastManager;
 // on the store directly; pasting and closing go through the two callbacks. Keys act while
 // the caret is in the search field: Up and Down move the selection (wrapping), Return
 // pastes it (Shift+Return as plain text), Escape closes. The row shown selected is the
-// chosen one: copies made until the next opening leave it selected.
+// chosen one: copies made until the next opening leave it selected. While the store has
+// not answered the search text, the body says it is searching and the keys (and a
+// double-click there) wait for the answer, then act on it in the order they came.
 // Texts are the program's own English texts.
 class ClipboardPopoverView final : public GlassBackground {
     Q_OBJECT
@@ -58,11 +61,17 @@ public:
     ClipboardHistoryModel* model() const { return model_; }
     ClipboardPreviewPane* preview() const { return preview_; }
     bool showsEmptyState() const;
+    // The body says the search is still running.
+    bool showsSearching() const;
+    QWidget* searchingPage() const;
     QString footerCount() const;
+    // Keys or clicks wait for the store's answer.
+    bool holdsKeys() const { return gate_.isHolding(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void render();
@@ -70,6 +79,8 @@ private:
     void showSelection();
     void chooseFilter(ClipboardFilterChip* chip);
     bool handleKey(QKeyEvent* key);
+    // Pastes the selected row, if any; false when there is none.
+    bool pasteSelected(bool plainText);
     bool handleListPress(QMouseEvent* press);
     // Centres the selected row.
     void scrollToSelection(bool animated);
@@ -86,12 +97,14 @@ private:
     QList<ClipboardFilterChip*> chips_;
     QStackedWidget* body_;
     QuietEmptyState* empty_;
+    QuietEmptyState* searching_;
     ClipboardHistoryModel* model_;
     ClipboardItemRowDelegate* delegate_;
     QListView* list_;
     ClipboardPreviewPane* preview_;
     QuietLabel* count_;
     QVariantAnimation* scroll_;
+    QueryAnswerGate gate_;
 };
 
 } // namespace qm

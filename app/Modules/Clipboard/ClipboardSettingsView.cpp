@@ -120,12 +120,9 @@ QWidget* ClipboardSettingsView::buildPrivacyCard()
     add_->setEnabled(false);
     connect(entry_, &QLineEdit::textChanged, this,
             [this](const QString& text) { add_->setEnabled(!text.trimmed().isEmpty()); });
-    // Only the button adds; Return in the field just ends the edit.
-    connect(add_, &QuietButton::clicked, this, [this] {
-        // A name the settings file has no room for stays in the field.
-        if (store_.addExcludedApp(entry_->text()))
-            entry_->clear();
-    });
+    // Return in the field adds as the button does.
+    connect(add_, &QuietButton::clicked, this, &ClipboardSettingsView::addTypedExclusion);
+    connect(entry_, &QLineEdit::returnPressed, this, &ClipboardSettingsView::addTypedExclusion);
     connect(choose_, &QuietButton::clicked, this, &ClipboardSettingsView::pickExcludedApp);
     entryRow->addWidget(entry_);
     entryRow->addWidget(add_);
@@ -154,6 +151,15 @@ QWidget* ClipboardSettingsView::buildPrivacyCard()
 void ClipboardSettingsView::refreshCount()
 {
     count_->setText(texts_.plural(QStringLiteral("module.clipboard.settings.stored"), store_.storedCount()));
+}
+
+void ClipboardSettingsView::addTypedExclusion()
+{
+    if (entry_->text().trimmed().isEmpty())
+        return;
+    // A name the settings file has no room for stays in the field.
+    if (store_.addExcludedApp(entry_->text()))
+        entry_->clear();
 }
 
 void ClipboardSettingsView::showExclusions()

@@ -60,6 +60,8 @@ public:
 private:
     QWidget* buildHistoryCard(const LocalizationManager& localization);
     QWidget* buildPrivacyCard();
+    // What the field holds joins the excluded applications (the Add button, Return).
+    void addTypedExclusion();
     void showExclusions();
     void removeExclusionOf(const QWidget* row);
     void refreshCount();

@@ -256,25 +256,36 @@ void ClipboardStore::setStoredCount(qsizetype count)
 void ClipboardStore::refresh()
 {
     wantedSearch_.reset();
+    awaitingIndex_ = false;
     if (!context_.clipboardDB()) {
-        setRows({}, {});
+        showAnswer({}, {}, false);
         return;
     }
-    awaitingIndex_ = false;
     const QString query = searchQuery_.trimmed();
     if (query.isEmpty()) {
-        setRows(snapshot_, allRows(snapshot_.size()));
+        showAnswer(snapshot_, allRows(snapshot_.size()), false);
     } else if (auto found = searchSnapshot(query)) {
-        setRows(snapshot_, std::move(*found));
-        // Rows beyond the snapshot may match: only the database can say.
+        // Rows beyond the snapshot may match: only the database can say. Its answer starts
+        // with the snapshot's matches, so those stand meanwhile; none yet is no answer.
         if (!snapshotComplete_)
             searchDatabase(query);
+        const bool more = !snapshotComplete_ && found->isEmpty();
+        showAnswer(snapshot_, std::move(*found), more);
     } else {
-        // The search is answered once the index is made; a row gone meanwhile goes now.
+        // Answered once the index is made.
         awaitingIndex_ = true;
-        setRows(snapshot_, stillListed());
+        showAnswer(snapshot_, {}, true);
     }
+}
+
+void ClipboardStore::showAnswer(QList<ClipboardItem> source, QList<qsizetype> rows, bool searching)
+{
+    const bool changed = searching_ != searching;
+    searching_ = searching;
+    setRows(std::move(source), std::move(rows));
     repairSelection();
+    if (changed)
+        emit searchingChanged();
 }
 
 void ClipboardStore::searchDatabase(const QString& query)
@@ -310,11 +321,12 @@ void ClipboardStore::databaseSearched(const QString& query, std::uint64_t serial
     }
     wantedSearch_.reset();
     // A failed search leaves the snapshot's matches listed.
-    if (!rows)
+    if (!rows) {
+        showAnswer(source_, rows_, false);
         return;
+    }
     const qsizetype count = rows->size();
-    setRows(std::move(*rows), allRows(count));
-    repairSelection();
+    showAnswer(std::move(*rows), allRows(count), false);
 }
 
 std::optional<QList<qsizetype>> ClipboardStore::searchSnapshot(const QString& query)
@@ -364,23 +376,6 @@ void ClipboardStore::indexMade(std::uint64_t generation, ClipboardSearchIndex in
     index_.emplace(std::move(index));
     if (awaitingIndex_)
         refresh();
-}
-
-QList<qsizetype> ClipboardStore::stillListed() const
-{
-    if (source_.constData() == snapshot_.constData())
-        return rows_;
-    QHash<QUuid, qsizetype> places;
-    places.reserve(snapshot_.size());
-    for (qsizetype i = 0; i < snapshot_.size(); ++i)
-        places.insert(snapshot_.at(i).id, i);
-    QList<qsizetype> rows;
-    rows.reserve(rows_.size());
-    for (qsizetype row : std::as_const(rows_))
-        if (const auto at = places.constFind(source_.at(row).id); at != places.cend())
-            rows.append(*at);
-    std::sort(rows.begin(), rows.end());
-    return rows;
 }
 
 QList<qsizetype> ClipboardStore::freshSearch(const ClipboardSearchMatcher& matcher)

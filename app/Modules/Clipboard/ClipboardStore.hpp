@@ -93,6 +93,10 @@ public:
     // (an empty list leaves it alone). Where the snapshot holds not every row, its matches
     // are listed at once and the database's answer, which starts with them, follows.
     void refresh();
+    // The search text is not answered yet (the snapshot's index is being made, or the
+    // snapshot found nothing and the database is still looking): nothing is listed
+    // meanwhile, so that no row of an earlier search is taken for its answer.
+    bool isSearching() const { return searching_; }
     // A snapshot read beside the UI thread: taken when no edit of the store came after
     // its serial, else left for the read that follows that edit.
     void applySnapshot(ClipboardSnapshot snapshot);
@@ -128,6 +132,8 @@ signals:
     // `filteredItems` was worked out again (new rows or another filter).
     void filteredItemsChanged();
     void searchQueryChanged();
+    // isSearching() changed; emitted after the rows and the selection it goes with.
+    void searchingChanged();
     void selectedFilterChanged();
     void selectedItemIDChanged();
     void excludedAppsChanged();
@@ -164,8 +170,9 @@ private:
     std::optional<QList<qsizetype>> searchSnapshot(const QString& query);
     QList<qsizetype> freshSearch(const ClipboardSearchMatcher& matcher);
     void indexMade(std::uint64_t generation, ClipboardSearchIndex index);
-    // The rows listed that the snapshot still holds, as places in it.
-    QList<qsizetype> stillListed() const;
+    // Lists `rows` of `source` (none while searching), settles the selection, then says
+    // whether the search text is answered.
+    void showAnswer(QList<ClipboardItem> source, QList<qsizetype> rows, bool searching);
     // Puts a row changed by an edit into the snapshot at its place; false when the
     // snapshot cannot say (it does not hold every row).
     bool placeInSnapshot(const ClipboardItem& item);
@@ -209,8 +216,9 @@ private:
     std::optional<ClipboardSearchIndex> index_;
     // Numbers the snapshots the index is made for.
     std::uint64_t indexGeneration_ = 0;
-    // A search waits for the index being made; the list stays as it was meanwhile.
+    // A search waits for the index being made.
     bool awaitingIndex_ = false;
+    bool searching_ = false;
     ClipboardSearchIndexMaker indexMaker_{
         [this](std::uint64_t generation, ClipboardSearchIndex index) { indexMade(generation, std::move(index)); }};
     ClipboardTextDigests digests_;

@@ -1,5 +1,6 @@
 #include "app/Modules/KeepAwake/KeepAwakePresetChip.hpp"
 
+#include "app/UI/DesignSystem/KeyboardFocusRing.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 
@@ -23,6 +24,8 @@ KeepAwakePresetChip::KeepAwakePresetChip(const QString& title, QWidget* parent) 
     setText(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    // Drawn around the chip: a chosen chip is filled with the accent itself.
+    new KeyboardFocusRing(*this, [this] { return KeyboardFocusRing::Outline{QRectF(rect()), cornerRadius}; });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

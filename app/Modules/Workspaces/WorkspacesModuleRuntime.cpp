@@ -5,6 +5,7 @@
 #include "app/App/ModuleContext.hpp"
 #include "app/App/NoRoomNotice.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
+#include "app/App/ToastNameList.hpp"
 #include "app/App/WindowTiler.hpp"
 #include "app/Modules/Workspaces/WorkspaceLauncher.hpp"
 #include "app/Modules/Workspaces/WorkspacePaletteTexts.hpp"
@@ -286,6 +287,26 @@ void WorkspacesModuleRuntime::launchWorkspace(const WorkspaceProfile& profile)
     });
 }
 
+QString WorkspacesModuleRuntime::notOpenedMessage(const QStringList& entries, const QString& profileName,
+                                                  bool unplaced, const LocalizationManager& texts)
+{
+    // One toast at a time: the windows left where they are are said in the same one.
+    return ToastNameList::message(entries, texts, [&](const QString& list) {
+        LocalizationManager::Replacements replacements = {{QStringLiteral("name"), profileName},
+                                                          {QStringLiteral("entries"), list}};
+        if (entries.size() == 1)
+            return texts.string(unplaced ? QStringLiteral("module.workspaces.toast.not_opened_unplaced")
+                                         : QStringLiteral("module.workspaces.toast.not_opened"),
+                                replacements);
+        // Counted in the language's own forms, the verb with them ("6 Einträge ließen sich …").
+        replacements.insert(QStringLiteral("failed"),
+                            texts.plural(QStringLiteral("module.workspaces.toast.entries_not_opened"), entries.size()));
+        return texts.string(unplaced ? QStringLiteral("module.workspaces.toast.not_opened_several_unplaced")
+                                     : QStringLiteral("module.workspaces.toast.not_opened_several"),
+                            replacements);
+    });
+}
+
 void WorkspacesModuleRuntime::launchFinished(const WorkspaceProfile& profile, const WorkspaceLaunchReport& report)
 {
     lastReport_ = report;
@@ -295,12 +316,7 @@ void WorkspacesModuleRuntime::launchFinished(const WorkspaceProfile& profile, co
     const bool unplaced = report.missingAccessibility && !profile.windowLayouts.isEmpty();
     const LocalizationManager::Replacements name = {{QStringLiteral("name"), profile.name}};
     if (!report.notOpened.isEmpty()) {
-        // One toast at a time: the windows left where they are are said in the same one.
-        LocalizationManager::Replacements replacements = name;
-        replacements.insert(QStringLiteral("entries"), report.notOpened.join(QStringLiteral(", ")));
-        toasts.showMessage(texts.string(unplaced ? QStringLiteral("module.workspaces.toast.not_opened_unplaced")
-                                                 : QStringLiteral("module.workspaces.toast.not_opened"),
-                                        replacements),
+        toasts.showMessage(notOpenedMessage(report.notOpened, profile.name, unplaced, texts),
                            QStringLiteral("exclamationmark.triangle"), true, notOpenedToastSeconds);
         return;
     }

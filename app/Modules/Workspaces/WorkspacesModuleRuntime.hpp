@@ -91,6 +91,10 @@ public:
     static QString countsLine(const QString& apps, const QString& urls, const QString& files);
     // A profile's launch row title: "Launch Workspace: <name>".
     static QString launchTitle(const QString& name, const LocalizationManager& texts);
+    // The toast of a launch that could not open `entries` (by the names the editor shows):
+    // their count and as many of the first ones as it has room for.
+    static QString notOpenedMessage(const QStringList& entries, const QString& profileName, bool unplaced,
+                                    const LocalizationManager& texts);
 
 signals:
     void isRunningChanged(bool running);

@@ -1,6 +1,7 @@
 #include "app/UI/ControlCenter/CompactActionTile.hpp"
 
 #include "app/UI/ControlCenter/TilePainting.hpp"
+#include "app/UI/DesignSystem/KeyboardFocusRing.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
@@ -21,6 +22,8 @@ constexpr int tileSpacing = 8;
 QFont tileTitleFont() { return QuietAppearance::font(11.5, QFont::Medium); }
 QFont tileSubtitleFont() { return QuietAppearance::font(10); }
 
+constexpr double compactTileCornerRadius = 9;
+
 } // namespace
 
 CompactActionTile::CompactActionTile(const ControlTileModel& tile, QWidget* parent)
@@ -30,6 +33,9 @@ CompactActionTile::CompactActionTile(const ControlTileModel& tile, QWidget* pare
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
+    new KeyboardFocusRing(*this, [this] {
+        return KeyboardFocusRing::Outline{QRectF(rect()), compactTileCornerRadius};
+    });
     setAccessibleName(tile.title);
 }
 
@@ -84,7 +90,7 @@ void CompactActionTile::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF body = QRectF(rect());
     TilePainting::paintBody(
-        painter, body, 9,
+        painter, body, compactTileCornerRadius,
         QuietAppearance::mix(QuietPalette::tileSurface(palette), QuietPalette::hoverFill(palette), hover_->value()),
         QuietPalette::hairlineBorder(palette));
 

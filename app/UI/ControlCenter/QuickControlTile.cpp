@@ -1,6 +1,7 @@
 #include "app/UI/ControlCenter/QuickControlTile.hpp"
 
 #include "app/UI/ControlCenter/TilePainting.hpp"
+#include "app/UI/DesignSystem/KeyboardFocusRing.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/QuietSymbol.hpp"
@@ -20,6 +21,8 @@ constexpr int controlSpacing = 10;
 QFont controlTitleFont() { return QuietAppearance::font(12, QFont::DemiBold); }
 QFont controlSubtitleFont() { return QuietAppearance::font(10.5); }
 
+constexpr double controlTileCornerRadius = 11;
+
 } // namespace
 
 QuickControlTile::QuickControlTile(const ControlTileModel& tile, QWidget* parent)
@@ -29,6 +32,9 @@ QuickControlTile::QuickControlTile(const ControlTileModel& tile, QWidget* parent
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
+    new KeyboardFocusRing(*this, [this] {
+        return KeyboardFocusRing::Outline{QRectF(rect()), controlTileCornerRadius};
+    });
     setAccessibleName(tile.title);
 }
 
@@ -88,7 +94,7 @@ void QuickControlTile::paintEvent(QPaintEvent*)
         : QuietAppearance::mix(QuietPalette::tileSurface(palette), QuietPalette::hoverFill(palette), hover_->value());
     const QColor border =
         tile_.isActive ? QuietAppearance::withOpacity(accent, 0.35) : QuietPalette::hairlineBorder(palette);
-    TilePainting::paintBody(painter, body, 11, fill, border);
+    TilePainting::paintBody(painter, body, controlTileCornerRadius, fill, border);
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF content = body.adjusted(padding, padding, -padding, -padding);

@@ -1,5 +1,6 @@
 #include "app/UI/DesignSystem/HoverRowButton.hpp"
 
+#include "app/UI/DesignSystem/KeyboardFocusRing.hpp"
 #include "app/UI/DesignSystem/QuietAppearance.hpp"
 #include "app/UI/DesignSystem/QuietPalette.hpp"
 #include "app/UI/DesignSystem/SpringValue.hpp"
@@ -10,6 +11,10 @@
 
 namespace qm {
 
+namespace {
+constexpr qreal cornerRadius = 7;
+} // namespace
+
 HoverRowButton::HoverRowButton(QWidget* parent)
     : QAbstractButton(parent), row_(new QHBoxLayout(this)), hover_(new SpringValue(this, 0.0))
 {
@@ -17,6 +22,7 @@ HoverRowButton::HoverRowButton(QWidget* parent)
     row_->setSpacing(8);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
+    new KeyboardFocusRing(*this, [this] { return KeyboardFocusRing::Outline{QRectF(rect()), cornerRadius}; });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -46,7 +52,7 @@ void HoverRowButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 7, 7);
+    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     painter.fillPath(
         shape, QuietAppearance::withOpacity(QuietPalette::hoverFill(QuietAppearance::appearancePalette(this)), t));
 }

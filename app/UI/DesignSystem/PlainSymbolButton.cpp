@@ -23,8 +23,11 @@ PlainSymbolButton::PlainSymbolButton(const QString& symbolName, double fontSize,
     , fontSize_(fontSize)
     , color_(std::move(color))
     , change_(new SpringValue(this, 1.0))
-    , focusRing_(new KeyboardFocusRing(*this))
 {
+    // Round the symbol: a symbol alone has no edge of its own to light up.
+    new KeyboardFocusRing(*this, [this] {
+        return KeyboardFocusRing::Outline{QRectF(rect()), std::min(width(), height()) / 2.0};
+    });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
@@ -78,15 +81,6 @@ void PlainSymbolButton::paintEvent(QPaintEvent*)
     if (t < 1.0 && !previousSymbol_.isEmpty())
         paintSymbol(painter, previousSymbol_, previousColor_, 1.0 - t, 1.0 - 0.25 * t);
     paintSymbol(painter, symbolName_, color_, t, t < 1.0 ? 0.75 + 0.25 * t : 1.0);
-    if (focusRing_->isShown()) {
-        // Round the symbol: a symbol alone has no edge of its own to light up.
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF around = QRectF(rect()).adjusted(1, 1, -1, -1);
-        const double radius = std::min(around.width(), around.height()) / 2.0;
-        QPainterPath ring;
-        ring.addRoundedRect(around, radius, radius);
-        focusRing_->paint(painter, ring);
-    }
 }
 
 void PlainSymbolButton::paintBackdrop(QPainter& painter)

@@ -8,7 +8,6 @@ class QPainter;
 
 namespace qm {
 
-class KeyboardFocusRing;
 class SpringValue;
 
 // A button that is only a symbol, drawn without any chrome (the platform's plain style):
@@ -50,7 +49,6 @@ private:
     QString previousSymbol_;
     QuietAppearance::ColorFunction previousColor_;
     SpringValue* change_;
-    KeyboardFocusRing* focusRing_;
 };
 
 } // namespace qm

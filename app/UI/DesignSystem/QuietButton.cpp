@@ -16,11 +16,11 @@ namespace qm {
 QuietButton::QuietButton(QuietButtonStyle::Variant variant, const QString& text, QWidget* parent)
     : QAbstractButton(parent)
     , style_{variant}
-    , focusRing_(new KeyboardFocusRing(*this))
     , hover_(new SpringValue(this, 0.0))
     , press_(new SpringValue(this, 1.0))
 {
     setText(text);
+    new KeyboardFocusRing(*this, [this] { return KeyboardFocusRing::Outline{QRectF(rect()), cornerRadius()}; });
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -150,6 +150,11 @@ void QuietButton::changeEvent(QEvent* event)
     QAbstractButton::changeEvent(event);
 }
 
+double QuietButton::cornerRadius() const
+{
+    return style_.isCapsule() ? height() / 2.0 : QuietButtonStyle::cornerRadius;
+}
+
 void QuietButton::paintEvent(QPaintEvent*)
 {
     const QPalette palette = QuietAppearance::appearancePalette(this);
@@ -168,7 +173,7 @@ void QuietButton::paintEvent(QPaintEvent*)
     }
 
     const QRectF body = QRectF(rect());
-    const double radius = style_.isCapsule() ? body.height() / 2.0 : QuietButtonStyle::cornerRadius;
+    const double radius = cornerRadius();
     // A disabled button does not light up under the pointer.
     const double hover = isEnabled() ? hover_->value() : 0.0;
     const QColor fill = QuietAppearance::mix(style_.fill(palette, false), style_.fill(palette, true), hover);
@@ -188,11 +193,6 @@ void QuietButton::paintEvent(QPaintEvent*)
         body_.draw(painter, QPoint(0, 0), size(), {fill, border, radius}, paintBody);
     else
         paintBody(painter);
-    if (focusRing_->isShown()) {
-        QPainterPath ring;
-        ring.addRoundedRect(body.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
-        focusRing_->paint(painter, ring);
-    }
 
     // Label: symbol then text in reading order, centred in the padded box.
     const QColor textColor = textColor_ ? textColor_(palette) : style_.textColor(palette);

@@ -12,7 +12,6 @@
 
 namespace qm {
 
-class KeyboardFocusRing;
 class SpringValue;
 
 // A push button drawn in one of the QuietButtonStyle looks: an optional symbol and an
@@ -62,6 +61,7 @@ protected:
 
 private:
     QSize labelSize() const;
+    double cornerRadius() const;
     void setHovered(bool hovered);
 
     QuietButtonStyle style_;
@@ -75,7 +75,6 @@ private:
     bool spreads_ = false;
     std::optional<QSize> labelFrame_;
     bool hovered_ = false;
-    KeyboardFocusRing* focusRing_;
     SpringValue* hover_;
     SpringValue* press_;
     // Fill, border, corner radius.

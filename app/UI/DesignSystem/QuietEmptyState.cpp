@@ -23,6 +23,7 @@ QuietEmptyState::QuietEmptyState(const QString& sfSymbol, const QString& title, 
     subtitle_->setWordWrap(true);
     subtitle_->setAlignment(Qt::AlignHCenter);
     subtitle_->setMaximumTextWidth(280);
+    subtitle_->setVisible(!subtitle.isEmpty());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 28, 0, 28);
@@ -45,6 +46,7 @@ void QuietEmptyState::setTexts(const QString& title, const QString& subtitle, co
 {
     title_->setText(title);
     subtitle_->setText(subtitle);
+    subtitle_->setVisible(!subtitle.isEmpty());
     if (button_ && actionTitle)
         button_->setText(*actionTitle);
     if (button_)

@@ -11,7 +11,7 @@ class QuietLabel;
 class SymbolView;
 
 // The block shown where a list has nothing: a large faint symbol, a title, a centred
-// subtitle and, only when both a title and an action are given, a secondary button.
+// subtitle (none when empty) and, only when both a title and an action are given, a secondary button.
 class QuietEmptyState : public QWidget {
     Q_OBJECT
 

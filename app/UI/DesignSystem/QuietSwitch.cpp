@@ -11,8 +11,12 @@
 namespace qm {
 
 QuietSwitch::QuietSwitch(QWidget* parent)
-    : QAbstractButton(parent), knob_(new SpringValue(this, 0.0)), focusRing_(new KeyboardFocusRing(*this))
+    : QAbstractButton(parent), knob_(new SpringValue(this, 0.0))
 {
+    new KeyboardFocusRing(*this, [this] {
+        const QRectF track = trackRect();
+        return KeyboardFocusRing::Outline{track, track.height() / 2.0};
+    });
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -36,6 +40,8 @@ void QuietSwitch::nextCheckState()
     checkStateSet();
 }
 
+QRectF QuietSwitch::trackRect() const { return QRectF(rect()).adjusted(1, 1, -1, -1); }
+
 void QuietSwitch::paintEvent(QPaintEvent*)
 {
     const QPalette palette = QuietAppearance::appearancePalette(this);
@@ -43,7 +49,7 @@ void QuietSwitch::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(QuietAppearance::enabledOpacity(this));
 
-    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const QRectF track = trackRect();
     const double radius = track.height() / 2.0;
     const double t = knob_->value();
     QColor off = QuietAppearance::primaryAt(palette, QuietAppearance::isDark(palette) ? 0.16 : 0.12);
@@ -52,7 +58,6 @@ void QuietSwitch::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(track, radius, radius);
     painter.fillPath(path, fill);
-    focusRing_->paint(painter, path);
 
     const double knobSize = track.height() - 3.0;
     const double travel = track.width() - knobSize - 3.0;

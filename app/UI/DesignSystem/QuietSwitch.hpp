@@ -4,7 +4,6 @@
 
 namespace qm {
 
-class KeyboardFocusRing;
 class SpringValue;
 
 // The small on/off switch of settings rows and module headers. Clicking or Space flips
@@ -30,8 +29,9 @@ protected:
     void nextCheckState() override;
 
 private:
+    QRectF trackRect() const;
+
     SpringValue* knob_;
-    KeyboardFocusRing* focusRing_;
 };
 
 } // namespace qm

@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -162,6 +163,145 @@ TEST_F(ClipboardPanelTest, ClicksSelectDoubleClicksPasteAndThePinButtonPins)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, pin.center());
     EXPECT_TRUE(desk.store().items().first().isPinned);
     EXPECT_EQ(desk.store().items().first().id, ids[1]);
+}
+
+// The panel over 40 texts of 8,000 characters, newest first, rows 5, 17 and 30 holding
+// "zebraquux": their search index is made beside the UI thread, held there until answer().
+struct HeldIndexPanel {
+    static inline const QList<int> matching{5, 17, 30};
+    ClipboardDesk desk;
+    QSemaphore go;
+    std::unique_ptr<ClipboardPopoverView> view;
+    QList<QUuid> ids;
+    QList<Pasted> pasted;
+    int dismissed = 0;
+
+    HeldIndexPanel()
+    {
+        desk.make();
+        for (int i = 0; i < 40; ++i) {
+            ClipboardDB::NewItem item;
+            item.text = QString(8000, u'x')
+                + (matching.contains(i) ? QStringLiteral(" zebraquux ") : QStringLiteral(" ")) + QString::number(i);
+            item.createdAt = QDateTime::currentDateTimeUtc().addSecs(-i);
+            ids << desk.db->insert(item).value().id;
+        }
+        desk.reload();
+        desk.store().searchIndexMaker().after([this] { go.acquire(); });
+        view = std::make_unique<ClipboardPopoverView>(
+            desk.store(), desk.runtime().images(), desk.runtime().applicationNames(),
+            desk.h.coordinator->localization(), desk.h.coordinator->toastManager(),
+            [this](const ClipboardItem& item, bool plain) {
+                pasted << Pasted{item.id, plain};
+            },
+            [this] {
+                ++dismissed;
+                view->hide();
+            });
+        view->show();
+    }
+    ~HeldIndexPanel() { go.release(); } // the maker's thread never waits past the test
+    void answer()
+    {
+        go.release();
+        ASSERT_TRUE(waitUntil([&] { return !desk.store().isSearching(); }));
+    }
+    Pasted match(int n, bool plain = false) const { return Pasted{ids[matching[n]], plain}; }
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(view->searchField(), Qt::Key(k), modifiers);
+    }
+    void type(const QString& text) { QTest::keyClicks(view->searchField(), text); }
+};
+
+// Keys typed before a large history's search is answered act on the answer, in the order
+// they came; meanwhile the panel says it searches and lists no row of the text before.
+TEST(ClipboardPanelBeforeTheAnswer, KeysAndADoubleClickWaitForTheAnswerAndActOnIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HeldIndexPanel&)> act;
+        std::function<QList<Pasted>(const HeldIndexPanel&)> pasted;
+    };
+    const auto typed = [](HeldIndexPanel& p) { p.type("zebraquux"); };
+    const Case cases[] = {
+        {"Return pastes the first match",
+         [&](HeldIndexPanel& p) {
+             typed(p);
+             p.key(Qt::Key_Return);
+         },
+         [](const HeldIndexPanel& p) { return QList<Pasted>{p.match(0)}; }},
+        {"Shift+Enter its plain text",
+         [&](HeldIndexPanel& p) {
+             typed(p);
+             p.key(Qt::Key_Enter, Qt::ShiftModifier);
+         },
+         [](const HeldIndexPanel& p) { return QList<Pasted>{p.match(0, true)}; }},
+        {"Down moves over the matches",
+         [&](HeldIndexPanel& p) {
+             typed(p);
+             p.key(Qt::Key_Down);
+             p.key(Qt::Key_Return);
+         },
+         [](const HeldIndexPanel& p) { return QList<Pasted>{p.match(1)}; }},
+        {"Up wraps to the last match",
+         [&](HeldIndexPanel& p) {
+             typed(p);
+             p.key(Qt::Key_Up);
+             p.key(Qt::Key_Return);
+         },
+         [](const HeldIndexPanel& p) { return QList<Pasted>{p.match(2)}; }},
+        {"a Down for the text before is dropped",
+         [](HeldIndexPanel& p) {
+             p.type("zebra");
+             p.key(Qt::Key_Down);
+             p.type("quux");
+             p.key(Qt::Key_Return);
+         },
+         [](const HeldIndexPanel& p) { return QList<Pasted>{p.match(0)}; }},
+        {"a double-click where the rows were pastes the first match",
+         [&](HeldIndexPanel& p) {
+             typed(p);
+             QTest::mouseDClick(p.view->searchingPage(), Qt::LeftButton);
+         },
+         [](const HeldIndexPanel& p) { return QList<Pasted>{p.match(0)}; }},
+        {"a text no entry holds pastes nothing",
+         [](HeldIndexPanel& p) {
+             p.type("no entry holds this");
+             p.key(Qt::Key_Return);
+         },
+         [](const HeldIndexPanel&) { return QList<Pasted>{}; }},
+        {"Escape drops what waits",
+         [&](HeldIndexPanel& p) {
+             typed(p);
+             p.key(Qt::Key_Return);
+             p.key(Qt::Key_Escape);
+         },
+         [](const HeldIndexPanel&) { return QList<Pasted>{}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldIndexPanel p;
+        ASSERT_TRUE(p.desk.store().selectedItem());
+        EXPECT_EQ(p.desk.store().selectedItem()->id, p.ids[0]) << "the newest entry, which holds no match";
+        c.act(p);
+        EXPECT_TRUE(p.pasted.isEmpty()) << "acted before the answer";
+        if (p.view->isVisible()) {
+            EXPECT_TRUE(p.view->showsSearching());
+            EXPECT_EQ(p.view->footerCount(), QString());
+            EXPECT_FALSE(p.desk.store().selectedItem()) << "a row of the text before is selected";
+        }
+        ASSERT_NO_FATAL_FAILURE(p.answer());
+        EXPECT_EQ(p.pasted, c.pasted(p));
+        EXPECT_FALSE(p.view->holdsKeys());
+    }
+    // Once answered, a text nothing holds says so.
+    HeldIndexPanel p;
+    p.type("no entry holds this");
+    ASSERT_NO_FATAL_FAILURE(p.answer());
+    EXPECT_FALSE(p.view->showsSearching());
+    EXPECT_TRUE(p.view->showsEmptyState());
+    EXPECT_EQ(p.view->footerCount(), "0 items");
 }
 
 TEST(ClipboardRowTexts, TitlesAndSubtitlesOfEachKind)

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qm;
@@ -178,22 +179,37 @@ TEST_F(ClipboardSettingsTest, WhilePinnedEntriesFillTheLimitThePageAndThePanelSa
     EXPECT_EQ(desk.rowCount(), limit + 2);
 }
 
-TEST_F(ClipboardSettingsTest, AddTrimsRefusesCaseDuplicatesAndAlwaysEmptiesTheField)
+// Return in the field adds as the button does.
+TEST_F(ClipboardSettingsTest, ReturnOrAddTrimsRefusesCaseDuplicatesAndAlwaysEmptiesTheField)
 {
-    EXPECT_EQ(listed(), AppSettings::defaultClipboardExcludedApps());
+    const QStringList defaults = AppSettings::defaultClipboardExcludedApps();
+    EXPECT_EQ(listed(), defaults);
     EXPECT_FALSE(page().addButton()->isEnabled());
     page().entryField()->setText("  \n ");
     EXPECT_FALSE(page().addButton()->isEnabled());
-    page().entryField()->setText("  org.example.Vault ");
     QTest::keyClick(page().entryField(), Qt::Key_Return);
-    EXPECT_FALSE(listed().contains("org.example.Vault")) << "Return does not add";
-    page().addButton()->click();
-    EXPECT_EQ(listed().last(), "org.example.Vault");
-    EXPECT_EQ(page().entryField()->text(), QString());
-    page().entryField()->setText("ORG.EXAMPLE.VAULT");
-    page().addButton()->click();
-    EXPECT_EQ(listed().count(), AppSettings::defaultClipboardExcludedApps().count() + 1);
-    EXPECT_EQ(page().entryField()->text(), QString());
+    EXPECT_EQ(listed(), defaults) << "a blank field adds nothing";
+    const struct {
+        const char* how;
+        std::function<void()> add;
+    } ways[] = {
+        {"Return", [this] { QTest::keyClick(page().entryField(), Qt::Key_Return); }},
+        {"Enter", [this] { QTest::keyClick(page().entryField(), Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"Add", [this] { page().addButton()->click(); }},
+    };
+    qsizetype added = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const QString app = QStringLiteral("org.example.Vault") + QString::fromLatin1(way.how);
+        page().entryField()->setText(QStringLiteral("  ") + app + u' ');
+        way.add();
+        EXPECT_EQ(listed().last(), app);
+        EXPECT_EQ(page().entryField()->text(), QString());
+        page().entryField()->setText(app.toUpper());
+        way.add();
+        EXPECT_EQ(listed().count(), defaults.count() + ++added) << "no second entry in other letter case";
+        EXPECT_EQ(page().entryField()->text(), QString());
+    }
 
     while (!page().removeButtons().isEmpty())
         page().removeButtons().first()->click();

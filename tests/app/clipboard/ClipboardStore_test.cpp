@@ -464,15 +464,18 @@ TEST_F(ClipboardStoreTest, NothingTheUserDoesWaitsForTheDatabase)
         store.setSearchQuery("alp");
         store.refresh();
         EXPECT_TRUE(store.items().isEmpty()) << "not among the rows in memory";
+        EXPECT_TRUE(store.isSearching()) << "the database has not answered";
         EXPECT_FALSE(held.outlasted()) << "the UI thread waited for the database";
     }
     desk.settle();
     EXPECT_EQ(textsOf(store.items()), QStringList{"alpha"});
+    EXPECT_FALSE(store.isSearching());
 }
 
 // Indexing 40 texts of 8,000 characters is work for another thread: a search typed
-// meanwhile leaves the list as it was, less a row deleted meanwhile, and is answered as
-// the database answers once the index comes. An index made for rows since changed is not used.
+// meanwhile lists nothing and says it is searching (no row of the list before is taken for
+// its answer), and is answered as the database answers once the index comes, without a row
+// deleted meanwhile. An index made for rows since changed is not used.
 TEST_F(ClipboardStoreTest, ALargeHistoryIsIndexedBesideTheUIThreadAndASearchMeanwhileIsAnsweredOnceItCame)
 {
     desk.make();
@@ -481,16 +484,21 @@ TEST_F(ClipboardStoreTest, ALargeHistoryIsIndexedBesideTheUIThreadAndASearchMean
         rows << desk.insertText(QString(8000, QLatin1Char('x')) + QStringLiteral(" row%1").arg(i), i);
     ClipboardStore& store = desk.store();
     ASSERT_EQ(store.items().size(), 40);
+    ASSERT_FALSE(store.isSearching());
     QSemaphore go;
     store.searchIndexMaker().after([&go] { go.acquire(); });
     store.prepareSearch();
+    int said = 0;
+    QObject::connect(&store, &ClipboardStore::searchingChanged, [&] { ++said; });
     store.setSearchQuery("ROW1");
     store.refresh();
-    EXPECT_EQ(store.items().size(), 40) << "the index was made on the UI thread";
+    EXPECT_TRUE(store.isSearching()) << "the index was made on the UI thread";
+    EXPECT_TRUE(store.items().isEmpty()) << "rows of the list before shown as the answer";
+    EXPECT_FALSE(store.selectedItem());
     const ClipboardItem gone = rows.at(12);
     store.deleteItem(gone);
-    EXPECT_EQ(store.items().size(), 39);
-    EXPECT_FALSE(textsOf(store.items()).contains(*gone.textContent));
+    EXPECT_TRUE(store.isSearching());
+    EXPECT_TRUE(store.items().isEmpty());
     go.release();
     desk.settle();
     const auto expected = desk.db->search("ROW1", store.historyLimit());
@@ -498,6 +506,8 @@ TEST_F(ClipboardStoreTest, ALargeHistoryIsIndexedBesideTheUIThreadAndASearchMean
     ASSERT_EQ(expected.value().size(), 10); // row1, row10, row11 and row13...row19
     EXPECT_TRUE(waitUntil([&] { return textsOf(store.items()) == textsOf(expected.value()); }))
         << textsOf(store.items()).size() << " rows listed";
+    EXPECT_FALSE(store.isSearching());
+    EXPECT_EQ(said, 2) << "once on, once off";
 }
 
 // The history read back for an answer is tens of megabytes: what the UI does not keep of

@@ -24,6 +24,7 @@
 #include "core/Storage/IsoDate.hpp"
 #include "support/FileContents.hpp"
 #include "support/Patience.hpp"
+#include "tests/app/shell/ShownInToast.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -441,7 +442,7 @@ TEST_F(CoordinatorTest, AtStartAndAfterAnImportOneToastNamesEveryModuleWhoseShor
     };
     AppCoordinator& c = h.make();
     const QString both =
-        QStringLiteral("Shortcut conflicts: Quick Capture (Shift+Super+2), Screen Recorder (Ctrl+Alt+R)");
+        QStringLiteral("Shortcut conflicts: Quick Capture (Shift+Super+2) and Screen Recorder (Ctrl+Alt+R)");
     c.startEnabledModules();
     EXPECT_EQ(toast().currentMessage(), both);
 
@@ -452,6 +453,32 @@ TEST_F(CoordinatorTest, AtStartAndAfterAnImportOneToastNamesEveryModuleWhoseShor
     h.hotkeys->freedElsewhere(capture.keyCode, capture.modifiers);
     ASSERT_TRUE(std::holds_alternative<QuillmoorBackup>(c.applyImportedBackup(h.home.path("d.quillmoor-backup.json"))));
     EXPECT_EQ(toast().currentMessage(), QStringLiteral("Screen Recorder shortcut conflict: Ctrl+Alt+R"));
+}
+
+TEST_F(CoordinatorTest, EveryRefusedShortcutAtOnceIsToldWholeInTheToast)
+{
+    h.writeSettings([](AppSettings& s) {
+        s.enabledModules.clear();
+        for (const ModuleDescriptor& module : ModuleCatalog::allDescriptors())
+            s.enabledModules.insert(module.id);
+    });
+    AppCoordinator& c = h.make();
+    c.localization().setLanguage(AppLanguage::de, false);
+    QStringList refused;
+    for (const ModuleDescriptor& module : c.moduleRegistry().descriptors()) {
+        // Every module that has a shortcut of its own.
+        const auto shortcut = HotkeyDescriptor::parse(c.hotkeyDisplay(module.id));
+        if (!shortcut)
+            continue;
+        h.hotkeys->takenElsewhere(shortcut->keyCode, shortcut->modifiers);
+        refused << c.moduleTitle(module.id);
+    }
+    c.startEnabledModules();
+    const QString message = toast().currentMessage().value_or(QString());
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Tastenkürzel-Konflikte: ") + refused.constFirst()))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral(" weitere"))) << message.toStdString();
+    EXPECT_TRUE(test::shownWhole(message)) << message.toStdString();
 }
 
 TEST_F(CoordinatorTest, AShortcutAnotherModuleHoldsIsToldByTheModulesName)

@@ -209,7 +209,7 @@ TEST_F(DelegateTest, AReturnWaitingForTheHistorySearchRunsNothingOnceThePaletteC
         view->queryField()->setText(QString::fromLatin1(way.query));
         ASSERT_TRUE(view->isSearching()) << "no event has run since the query";
         key(view->queryField(), Qt::Key_Return);
-        ASSERT_TRUE(view->isReturnWaiting());
+        ASSERT_TRUE(view->holdsKeys());
         way.close(*view);
         EXPECT_FALSE(panel->isVisible());
         // The search ends, or the closed view goes with it once the fade is over.

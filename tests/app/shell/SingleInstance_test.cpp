@@ -1,5 +1,7 @@
+#include "app/App/InstanceProblemText.hpp"
 #include "app/App/SingleInstance.hpp"
 #include "core/Brand/AppBrand.hpp"
+#include "core/I18n/LocalizationManager.hpp"
 #include "support/FileStates.hpp"
 #include "support/Patience.hpp"
 #include "support/TempDataHome.hpp"
@@ -8,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -18,6 +21,13 @@
 
 using namespace qm;
 using qm::test::modeOf;
+
+namespace {
+
+// An error as the system words it.
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+} // namespace
 
 // The lock file is the user's alone from its creation, and one start holds it for as long
 // as it lives: the next is secondary, and once the first is gone a start is primary again.
@@ -71,9 +81,12 @@ TEST(SingleInstance, ALinkInPlaceOfALockIsNotFollowed)
 // running says that no later start can. Once that one is gone, a start runs again.
 TEST(SingleInstance, WithoutARuntimeFolderTheLockBesideTheDataHoldsAndASecondStartSaysWhyItEnds)
 {
+    using Kind = InstanceProblem::Kind;
     struct Case {
         const char* name;
         std::function<void(const test::TempDataHome&)> unmake;
+        Kind why;
+        QString said; // after "… cannot ask it to show itself: "
     };
     const std::vector<Case> cases = {
         {"XDG_RUNTIME_DIR under a plain file",
@@ -81,19 +94,24 @@ TEST(SingleInstance, WithoutARuntimeFolderTheLockBesideTheDataHoldsAndASecondSta
              const QString file = home.path(QStringLiteral("a-file"));
              QFile(file).open(QIODevice::WriteOnly);
              qputenv("XDG_RUNTIME_DIR", QFile::encodeName(file + QStringLiteral("/run")));
-         }},
+         },
+         Kind::unusable, QStringLiteral("/a-file/run/quillmoor cannot be used (%1).").arg(systemError(ENOTDIR))},
         {"XDG_RUNTIME_DIR missing",
          [](const test::TempDataHome& home) {
              qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path(QStringLiteral("run/user/1000"))));
-         }},
+         },
+         Kind::unusable,
+         QStringLiteral("/run/user/1000/quillmoor cannot be used (%1).").arg(systemError(ENOENT))},
         {"no XDG_RUNTIME_DIR, and a temporary folder open to others",
          [](const test::TempDataHome& home) {
              qunsetenv("XDG_RUNTIME_DIR");
              const QString folder = home.tempDir() + QStringLiteral("/quillmoor-%1").arg(::getuid());
              QDir().mkpath(folder);
              ::chmod(QFile::encodeName(folder).constData(), 0755);
-         }},
+         },
+         Kind::openToOthers, QStringLiteral("/quillmoor-%1 is open to other users.").arg(::getuid())},
     };
+    const LocalizationManager english(AppLanguage::en);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDataHome home;
@@ -106,13 +124,14 @@ TEST(SingleInstance, WithoutARuntimeFolderTheLockBesideTheDataHoldsAndASecondSta
 
             SingleInstance second;
             ASSERT_EQ(second.claim(), SingleInstance::Role::secondary);
-            EXPECT_FALSE(second.askPrimaryToShow());
-            const QString said = second.problem();
-            EXPECT_TRUE(said.startsWith(QStringLiteral("Quillmoor is already running on this data folder")))
+            const std::optional<InstanceProblem> unshown = second.askPrimaryToShow();
+            ASSERT_TRUE(unshown);
+            EXPECT_EQ(unshown->kind, c.why);
+            const QString said = InstanceProblemText::unreachable(*unshown, english);
+            EXPECT_TRUE(said.startsWith(
+                QStringLiteral("Quillmoor is already running, but this start cannot ask it to show itself: ")))
                 << said.toStdString();
-            EXPECT_TRUE(said.contains(home.dataHome() + QStringLiteral("/Quillmoor/instance.lock")))
-                << said.toStdString();
-            EXPECT_TRUE(said.endsWith(QStringLiteral("This start ends."))) << said.toStdString();
+            EXPECT_TRUE(said.endsWith(c.said)) << said.toStdString();
         }
         SingleInstance again;
         EXPECT_EQ(again.claim(), SingleInstance::Role::primary);
@@ -131,9 +150,9 @@ TEST(SingleInstance, AStartWithAnotherRuntimeFolderFindsTheRunningOneByItsData)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.tempDir()));
     SingleInstance second;
     ASSERT_EQ(second.claim(), SingleInstance::Role::secondary);
-    EXPECT_FALSE(second.askPrimaryToShow());
-    EXPECT_TRUE(second.problem().contains(QStringLiteral("listens in another runtime folder")))
-        << second.problem().toStdString();
+    EXPECT_EQ(second.askPrimaryToShow(),
+              (InstanceProblem{InstanceProblem::Kind::otherRuntimeFolder,
+                               (home.tempDir() + QStringLiteral("/quillmoor")).toStdString()}));
 }
 
 // The lock beside the data is where the store keeps the data.
@@ -191,9 +210,48 @@ TEST(SingleInstance, ALaterStartsRequestReachesTheRunningOne)
     const InstanceLock later = InstanceLock::claim();
     ASSERT_EQ(later.role(), InstanceLock::Role::secondary);
     writeTo(socket, "hello\n");
-    EXPECT_TRUE(later.askHolderToShow(2000));
+    EXPECT_EQ(later.showHolder(2000), std::nullopt);
     EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 1; }, qm::test::patienceMs));
-    EXPECT_TRUE(later.askHolderToShow(2000));
+    EXPECT_EQ(later.showHolder(2000), std::nullopt);
     EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 2; }, qm::test::patienceMs));
     EXPECT_EQ(requests, 2);
+}
+
+// Why a later start cannot reach the running one goes from the launcher to the program
+// whole, and is said in the UI language, naming the file or folder, with the system's
+// error as the system words it.
+TEST(SingleInstance, EachReasonAStartCannotReachTheRunningOneIsSaidInTheUiLanguage)
+{
+    using Kind = InstanceProblem::Kind;
+    const std::string socket = "/run/user/7/quillmoor/instance.socket";
+    const std::string folder = "/tmp/my files/quillmoor-7";
+    const struct {
+        InstanceProblem problem;
+        QString english; // after "… cannot ask it to show itself: "
+    } cases[] = {
+        {{Kind::unusable, socket, ENAMETOOLONG},
+         QString::fromStdString(socket) + QStringLiteral(" cannot be used (%1)").arg(systemError(ENAMETOOLONG))},
+        {{Kind::notAFolder, folder}, QString::fromStdString(folder) + QStringLiteral(" is not a folder")},
+        {{Kind::otherOwner, folder}, QString::fromStdString(folder) + QStringLiteral(" belongs to another user")},
+        {{Kind::openToOthers, folder}, QString::fromStdString(folder) + QStringLiteral(" is open to other users")},
+        {{Kind::otherRuntimeFolder, folder},
+         QStringLiteral("it listens in another runtime folder than ") + QString::fromStdString(folder)},
+        {{Kind::noAnswer, socket}, QStringLiteral("it does not answer at ") + QString::fromStdString(socket)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english.toStdString());
+        EXPECT_EQ(InstanceProblem::fromText(c.problem.toText()), c.problem);
+        EXPECT_EQ(InstanceProblemText::unreachable(c.problem, LocalizationManager(AppLanguage::en)),
+                  QStringLiteral("Quillmoor is already running, but this start cannot ask it to show itself: ")
+                      + c.english + u'.');
+        for (AppLanguage language : supportedLanguages()) {
+            if (language == AppLanguage::en)
+                continue;
+            const QString said = InstanceProblemText::unreachable(c.problem, LocalizationManager(language));
+            EXPECT_FALSE(said.contains(QStringLiteral("already running"))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QString::fromStdString(c.problem.path))) << said.toStdString();
+        }
+    }
+    for (const char* damaged : {"", "9 0 /x", "1 /x", "x 0 /x", "1 0"})
+        EXPECT_EQ(InstanceProblem::fromText(damaged), std::nullopt) << damaged;
 }

@@ -5,6 +5,7 @@
 #include "core/I18n/LocalizationManager.hpp"
 #include "support/PaletteRowIds.hpp"
 #include "support/Patience.hpp"
+#include "tests/app/shell/ShownInToast.hpp"
 
 #include <QTest>
 #include <limits>
@@ -243,5 +244,45 @@ TEST(WorkspaceCounts, EachLanguageCountsInItsOwnForms)
             profile.files << QStringLiteral("/f%1").arg(i);
         EXPECT_EQ(WorkspacesModuleRuntime::countsLine(profile, texts), row.expected)
             << rawValue(row.language).toStdString();
+    }
+}
+
+// What a launch could not open is counted in the language's own forms and named, the
+// first ones as the toast has room for them, never cut.
+TEST(WorkspaceNotOpened, TheToastCountsTheEntriesAndNamesTheFirstOnesWhole)
+{
+    const auto entries = [](int count) {
+        QStringList named;
+        for (int i = 1; i <= count; ++i)
+            named << QStringLiteral("org.example.ApplicationNumber%1").arg(i);
+        return named;
+    };
+    const auto withoutIsolates = [](QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); };
+    const struct Row {
+        AppLanguage language;
+        int count;
+        bool unplaced;
+        QString counted; // the sentence up to the names
+    } rows[] = {
+        {AppLanguage::en, 1, false, "Workspace \"Studio\": could not open org.example.ApplicationNumber1"},
+        {AppLanguage::en, 2, false, "Workspace \"Studio\": could not open 2 entries: "},
+        {AppLanguage::de, 1, false, "Arbeitsbereich „Studio“: org.example.ApplicationNumber1 ließ sich nicht öffnen"},
+        {AppLanguage::de, 6, false, "Arbeitsbereich „Studio“: 6 Einträge ließen sich nicht öffnen: "},
+        {AppLanguage::de, 40, true, "Arbeitsbereich „Studio“: 40 Einträge ließen sich nicht öffnen: "},
+        {AppLanguage::ru, 21, false, "Рабочее пространство «Studio»: не удалось открыть 21 элемент: "},
+        {AppLanguage::ru, 6, false, "Рабочее пространство «Studio»: не удалось открыть 6 элементов: "},
+        {AppLanguage::pl, 3, false, "Obszar roboczy „Studio”: nie udało się otworzyć 3 elementów: "},
+        {AppLanguage::ar, 2, false, "مساحة العمل «Studio»: تعذّر فتح عنصرين: "},
+        {AppLanguage::ar, 11, true, "مساحة العمل «Studio»: تعذّر فتح 11 عنصرًا: "},
+        {AppLanguage::ja, 30, true, "ワークスペース「Studio」：30 件の項目を開けませんでした："},
+    };
+    for (const Row& row : rows) {
+        const LocalizationManager texts(row.language);
+        const QString message =
+            WorkspacesModuleRuntime::notOpenedMessage(entries(row.count), QStringLiteral("Studio"), row.unplaced, texts);
+        SCOPED_TRACE(rawValue(row.language).toStdString() + ": " + message.toStdString());
+        EXPECT_TRUE(withoutIsolates(message).startsWith(row.counted));
+        EXPECT_TRUE(message.contains(QStringLiteral("org.example.ApplicationNumber1"))) << "the first is named";
+        EXPECT_TRUE(test::shownWhole(message));
     }
 }

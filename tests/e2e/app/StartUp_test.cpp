@@ -159,6 +159,84 @@ TEST(StartUp, ASecondStartHandsOverBeforeItOpensTheDisplayOrTheHistory)
     EXPECT_EQ(first.terminate(), 0);
 }
 
+// A second start that cannot reach the running one (it listens in another runtime folder,
+// this start's runtime folder cannot be used, its socket cannot be) does not end as if it
+// had handed over: it says why in one line, in the system's language, and ends with status 1.
+TEST(StartUp, ASecondStartThatCannotReachTheRunningOneSaysWhyAndEndsWithStatusOne)
+{
+    OtherClient x;
+    const QString launcher = programPath();
+    const QString program = QFileInfo(launcher).dir().filePath(QStringLiteral("quillmoor-app"));
+    const QString longName = QString(100, u'r');
+    struct Case {
+        const char* name;
+        QString firstRuntime;  // under the home; empty: the usual one
+        QString secondRuntime; // under the home; empty: the first one's
+        bool openToOthers;     // the second's runtime folder of ours is open to others
+        QString language;
+        QString said; // "%1" for the home
+    };
+    const std::vector<Case> cases = {
+        {"another runtime folder", {}, QStringLiteral("/elsewhere"), false, QStringLiteral("C.UTF-8"),
+         QStringLiteral("Quillmoor is already running, but this start cannot ask it to show itself: it listens in "
+                        "another runtime folder than %1/elsewhere/quillmoor.")},
+        {"a runtime folder open to others", {}, QStringLiteral("/open"), true, QStringLiteral("C.UTF-8"),
+         QStringLiteral("Quillmoor is already running, but this start cannot ask it to show itself: "
+                        "%1/open/quillmoor is open to other users.")},
+        {"a socket name too long", QStringLiteral("/") + longName, {}, false, QStringLiteral("C.UTF-8"),
+         QStringLiteral("Quillmoor is already running, but this start cannot ask it to show itself: %1/")
+             + longName + QStringLiteral("/quillmoor/instance.socket cannot be used (File name too long).")},
+        {"another runtime folder, in German", {}, QStringLiteral("/elsewhere"), false, QStringLiteral("de_DE.UTF-8"),
+         QStringLiteral("Quillmoor läuft bereits, aber dieser Start kann es nicht bitten, sich zu zeigen: es wartet in "
+                        "einem anderen Laufzeitordner als %1/elsewhere/quillmoor.")},
+    };
+    const auto speaking = [](const QString& language) {
+        return [language](QProcessEnvironment& env) {
+            env.insert(QStringLiteral("LANG"), language);
+            for (const char* other : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+                env.remove(QString::fromLatin1(other));
+        };
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString home = dir.path();
+        const auto runtime = [&home](const QString& folder, QProcessEnvironment& env) {
+            if (folder.isEmpty())
+                return;
+            QDir().mkpath(home + folder);
+            QFile::setPermissions(home + folder,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + folder);
+        };
+        Program first(home, {.environment = {}, .captureErrors = true, .adjust = [&](QProcessEnvironment& env) {
+                                 runtime(c.firstRuntime, env);
+                             }});
+        ASSERT_TRUE(waitFor([&] { return first.windowNamed(x, "Welcome to Quillmoor").has_value(); }));
+        if (c.openToOthers) {
+            QDir().mkpath(home + c.secondRuntime + QStringLiteral("/quillmoor"));
+            ::chmod(QFile::encodeName(home + c.secondRuntime + QStringLiteral("/quillmoor")).constData(), 0755);
+        }
+        for (const QString& started : {launcher, program}) {
+            SCOPED_TRACE(QFileInfo(started).fileName().toStdString());
+            QProcessEnvironment env = programEnvironment(home);
+            runtime(c.firstRuntime, env);
+            runtime(c.secondRuntime, env);
+            speaking(c.language)(env);
+            QProcess second;
+            second.setProcessEnvironment(env);
+            second.start(started, {});
+            ASSERT_TRUE(second.waitForFinished(qm::test::patienceMs)) << "the second start ends by itself";
+            EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(second.exitCode(), 1);
+            EXPECT_EQ(QString::fromLocal8Bit(second.readAllStandardError()), c.said.arg(home) + u'\n');
+        }
+        EXPECT_FALSE(first.windowNamed(x, "Settings").has_value()) << "nothing reached the running one";
+        EXPECT_EQ(first.terminate(), 0);
+    }
+}
+
 // A pipe in the settings file's place is set aside, never opened: the start goes on to its
 // first window and the program ends on SIGTERM.
 TEST(StartUp, APipeInPlaceOfTheSettingsFileDoesNotHoldTheStartUp)

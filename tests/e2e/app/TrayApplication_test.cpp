@@ -214,7 +214,8 @@ TEST_F(TrayApplication, ASecondStartShowsTheRunningOnesSettingsAndEnds)
 
 // No runtime folder can be made (XDG_RUNTIME_DIR under a plain file): the lock beside the
 // data keeps a second program off the same data. The second start ends by itself, saying
-// why it cannot bring the running one up; the running one says no later start can.
+// why it cannot bring the running one up, with a status that says it failed; the running
+// one says no later start can.
 TEST_F(TrayApplication, WithoutARuntimeFolderASecondStartOnTheSameDataEndsSayingWhy)
 {
     ASSERT_TRUE(dir.isValid());
@@ -235,13 +236,9 @@ TEST_F(TrayApplication, WithoutARuntimeFolderASecondStartOnTheSameDataEndsSaying
     Program second(home, options);
     ASSERT_TRUE(second.process().waitForFinished(qm::test::patienceMs)) << "the second start ends by itself";
     EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.process().exitCode(), 0);
-    const QString said = second.errors();
-    EXPECT_TRUE(said.startsWith("Quillmoor is already running on this data folder and cannot be asked to show "
-                                "itself: it holds "
-                                + home + "/data/Quillmoor/instance.lock, and " + plainFile))
-        << said.toStdString();
-    EXPECT_TRUE(said.endsWith("This start ends.\n")) << said.toStdString();
+    EXPECT_EQ(second.process().exitCode(), 1) << "a start that did not reach the running one failed";
+    EXPECT_EQ(second.errors(), "Quillmoor is already running, but this start cannot ask it to show itself: " + plainFile
+                                   + "/run/quillmoor cannot be used (Not a directory).\n");
     EXPECT_EQ(first.process().state(), QProcess::Running);
     EXPECT_EQ(first.terminate(), 0);
 }

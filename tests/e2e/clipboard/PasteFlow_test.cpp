@@ -1,10 +1,14 @@
 // The panel from the hot key to the paste: the user's window keeps the focus while the
 // panel takes the keys, Return pastes the found entry into that window, Shift+Return its
 // plain text while Shift is still held, and the paste never records itself; the row kept
-// selected from an earlier opening is in view, highlighted, and is what Return pastes.
+// selected from an earlier opening is in view, highlighted, and is what Return pastes; a
+// search and Return typed at once over a large history paste what the search finds.
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,6 +21,20 @@
 
 namespace qm::e2e {
 namespace {
+
+// Counts the Return presses a widget is given.
+class ReturnsSeen final : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class PasteFlow : public ::testing::Test {
 protected:
@@ -138,6 +156,60 @@ TEST_F(PasteFlow, TheRowKeptSelectedFromAnEarlierOpeningIsShownHighlightedAndIsT
         << "drawn as the selected row";
     ASSERT_TRUE(xdotool({"key", "Return"}));
     EXPECT_TRUE(waitUntil([&] { return targetText() == "the first copy"; })) << targetText().toStdString();
+}
+
+// 40 texts of 8,000 characters, three holding "zebraquux": their search index is made
+// beside the UI thread, and the test holds it there until the keys are in. The query and
+// Return (then the query, Down and Return) typed at once paste the first (then the second)
+// entry that holds it, never the newest entry listed before the search was answered.
+TEST_F(PasteFlow, ASearchAndReturnTypedAtOnceOverALargeHistoryPasteWhatTheSearchFinds)
+{
+    const QList<int> matching{5, 17, 30};
+    QList<QByteArray> texts;
+    {
+        QDir().mkpath(desk.base);
+        auto opened = ClipboardDB::open(desk.databasePath(), false, desk.blobFolder());
+        ASSERT_TRUE(opened);
+        for (int i = 0; i < 40; ++i) {
+            texts << QByteArray(8000, 'x') + (matching.contains(i) ? " zebraquux " : " ") + QByteArray::number(i);
+            ClipboardDB::NewItem item;
+            item.text = QString::fromLatin1(texts.last());
+            item.createdAt = QDateTime::currentDateTimeUtc().addSecs(-1000 - i);
+            ASSERT_TRUE(opened.value()->insert(item));
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(startInTheUsersWindow());
+    ClipboardStore& store = desk.runtime().store();
+    ASSERT_TRUE(waitUntil([&] { return store.storedCount() == 40; }));
+
+    const struct {
+        QStringList keys; // after the query
+        QByteArray pasted;
+    } rounds[] = {{{"Return"}, texts[matching[0]]}, {{"Down", "Return"}, texts[matching[1]]}};
+    QByteArray received;
+    qsizetype rows = 40;
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.keys.join(u' ').toStdString());
+        // A new copy: this round's search needs an index of its own.
+        ASSERT_TRUE(copied("a later copy " + QByteArray::number(rows), {}, rows + 1));
+        ++rows;
+        ASSERT_TRUE(waitUntil([&] { return store.storedCount() == rows; }));
+        QSemaphore go;
+        store.searchIndexMaker().after([&go] { go.acquire(); });
+        const auto answer = qScopeGuard([&go] { go.release(); });
+        ASSERT_TRUE(openPanel());
+        ReturnsSeen returns;
+        desk.panel()->searchField()->installEventFilter(&returns);
+        ASSERT_TRUE(xdotool({"type", "--delay", "10", "zebraquux"}));
+        ASSERT_TRUE(xdotool(QStringList{"key", "--delay", "10"} + round.keys));
+        ASSERT_TRUE(waitUntil([&] { return returns.count == 1; }));
+        ASSERT_EQ(desk.panel()->searchField()->text(), "zebraquux");
+        go.release();
+        received += round.pasted;
+        EXPECT_TRUE(waitUntil([&] { return targetText() == received; }))
+            << "received: ..." << targetText().right(40).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !desk.runtime().panelController().isDismissing(); }));
+    }
 }
 
 } // namespace

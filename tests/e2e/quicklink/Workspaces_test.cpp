@@ -147,7 +147,7 @@ TEST_F(WorkspacesOnTheDesktop, AProgramWithoutAnEntryStartsAndWhatCannotBeOpened
     EXPECT_EQ(runtime().lastReport()->appsOpened, 1);
     EXPECT_EQ(runtime().lastReport()->notOpened, (QStringList{"NotInstalled", "QmFixtureA", "missing.txt"}));
     EXPECT_EQ(desk.coordinator->toastManager().currentMessage(),
-              QStringLiteral("Workspace \"Mixed\": could not open NotInstalled, QmFixtureA, missing.txt"));
+              QStringLiteral("Workspace \"Mixed\": could not open 3 entries: NotInstalled, QmFixtureA, and missing.txt"));
     EXPECT_TRUE(desk.coordinator->toastManager().isWarning());
     EXPECT_TRUE(waitUntil([&] { return windowsOfClass(x, "XLogo").size() == 1; }, qm::test::patienceMs));
 }

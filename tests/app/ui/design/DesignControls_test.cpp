@@ -1,4 +1,7 @@
 #include "app/App/HotkeyRecorderButton.hpp"
+#include "app/Modules/KeepAwake/KeepAwakePresetChip.hpp"
+#include "app/UI/ControlCenter/CompactActionTile.hpp"
+#include "app/UI/ControlCenter/QuickControlTile.hpp"
 #include "app/UI/DesignSystem/GlassBackground.hpp"
 #include "app/UI/DesignSystem/HoverRowButton.hpp"
 #include "app/UI/DesignSystem/KeyboardFocusRing.hpp"
@@ -86,9 +89,10 @@ TEST(QuietButton, SizeIsTheLabelPlusThePadding)
     EXPECT_EQ(gear.sizeHint(), QSize(26 + 16, 26 + 8));
 }
 
-// Every control Tab reaches shows that the focus is on it, with a ring of the accent
-// colour; a click gives it the focus without one.
-TEST(KeyboardFocusRing, EveryControlTabReachesDrawsARingAClickDoesNot)
+// Every control Tab reaches shows that the focus is on it: a ring of the accent colour
+// around it, a gap away from its edge, that shows whatever the control's own colour (a
+// switch that is on, a primary button), light or dark; a click gives the focus without one.
+TEST(KeyboardFocusRing, EveryControlTabReachesShowsARingAClickDoesNot)
 {
     struct Case {
         const char* what;
@@ -97,7 +101,14 @@ TEST(KeyboardFocusRing, EveryControlTabReachesDrawsARingAClickDoesNot)
     const Case cases[] = {
         {"button", [](QWidget* p) { return new QuietButton(Variant::secondary, QStringLiteral("Add"), p); }},
         {"borderless button", [](QWidget* p) { return new QuietButton(Variant::ghost, QStringLiteral("Add"), p); }},
-        {"switch", [](QWidget* p) { return new QuietSwitch(p); }},
+        {"primary button", [](QWidget* p) { return new QuietButton(Variant::primary, QStringLiteral("Add"), p); }},
+        {"switch that is off", [](QWidget* p) { return new QuietSwitch(p); }},
+        {"switch that is on",
+         [](QWidget* p) {
+             auto* on = new QuietSwitch(p);
+             on->setCheckedAtOnce(true);
+             return on;
+         }},
         {"symbol button",
          [](QWidget* p) {
              return new PlainSymbolButton(QStringLiteral("minus.circle.fill"), 13, &QuietAppearance::secondary, p);
@@ -108,44 +119,95 @@ TEST(KeyboardFocusRing, EveryControlTabReachesDrawsARingAClickDoesNot)
              button->setText(QStringLiteral("Ctrl+Alt+K"));
              return button;
          }},
+        {"row of a list",
+         [](QWidget* p) {
+             auto* row = new HoverRowButton(p);
+             row->setMinimumSize(120, 24);
+             return row;
+         }},
+        {"chosen preset chip",
+         [](QWidget* p) {
+             auto* chip = new KeepAwakePresetChip(QStringLiteral("1 h"), p);
+             chip->setSelected(true);
+             return chip;
+         }},
+        {"control centre tile that is on",
+         [](QWidget* p) {
+             return new QuickControlTile({ModuleID::keepawake, QStringLiteral("Keep Awake"), QStringLiteral("On"),
+                                          QStringLiteral("cup.and.saucer.fill"), true},
+                                         p);
+         }},
+        {"control centre action tile",
+         [](QWidget* p) {
+             return new CompactActionTile(
+                 {ModuleID::screenshot, QStringLiteral("Capture"), {}, QStringLiteral("camera.viewfinder"), false}, p);
+         }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QWidget window;
-        auto* before = new QuietButton(Variant::secondary, QStringLiteral("Before"), &window);
-        QWidget* control = c.make(&window);
-        auto* row = new QHBoxLayout(&window);
-        row->addWidget(before);
-        row->addWidget(control);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        const auto* ring = control->findChild<KeyboardFocusRing*>();
-        ASSERT_NE(ring, nullptr);
-        const QImage plain = control->grab().toImage();
+    QPalette dark = QApplication::palette();
+    dark.setColor(QPalette::Window, QColor(36, 36, 38));
+    dark.setColor(QPalette::WindowText, QColor(236, 236, 238));
+    const struct {
+        const char* name;
+        QPalette palette;
+    } looks[] = {{"light", QApplication::palette()}, {"dark", dark}};
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    for (const auto& look : looks) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(look.name) + " " + c.what);
+            QWidget window;
+            window.setPalette(look.palette);
+            window.setAutoFillBackground(true);
+            auto* before = new QuietButton(Variant::secondary, QStringLiteral("Before"), &window);
+            QWidget* control = c.make(&window);
+            auto* row = new QHBoxLayout(&window);
+            row->setContentsMargins(12, 12, 12, 12);
+            row->setSpacing(12);
+            row->addWidget(before);
+            row->addWidget(control);
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            const auto* ring = control->findChild<KeyboardFocusRing*>();
+            ASSERT_NE(ring, nullptr);
+            const QRect around = control->geometry().adjusted(-8, -8, 8, 8);
+            const auto drawn = [&] { return window.grab(around).toImage(); };
+            const QImage plain = drawn();
 
-        control->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(control->hasFocus());
-        EXPECT_FALSE(ring->isShown());
-        EXPECT_EQ(control->grab().toImage(), plain) << "a click draws no ring";
+            control->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(control->hasFocus());
+            EXPECT_FALSE(ring->isShown());
+            EXPECT_EQ(drawn(), plain) << "a click draws no ring";
 
-        before->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(before, Qt::Key_Tab);
-        ASSERT_TRUE(control->hasFocus());
-        EXPECT_TRUE(ring->isShown());
-        const QImage ringed = control->grab().toImage();
-        EXPECT_NE(ringed, plain);
-        const QColor accent = QuietPalette::accent(QuietAppearance::appearancePalette(control));
-        const auto fromAccent = [&](const QImage& image) {
-            const QColor at = image.pixelColor(image.width() / 2, 1); // on the ring, at the top edge
-            return std::abs(at.red() - accent.red()) + std::abs(at.green() - accent.green())
-                + std::abs(at.blue() - accent.blue());
-        };
-        EXPECT_LT(fromAccent(ringed) + 40, fromAccent(plain)) << "the ring is of the accent colour";
+            before->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(before, Qt::Key_Tab);
+            ASSERT_TRUE(control->hasFocus());
+            EXPECT_TRUE(ring->isShown());
+            const QImage ringed = drawn();
+            // Above the middle of the control's top edge: the ring, a gap, the control.
+            const QColor accent = QuietPalette::accent(look.palette);
+            const int x = ringed.width() / 2;
+            const int top = control->geometry().top() - around.top();
+            int ringRow = 0;
+            for (int y = 0; y < top; ++y) {
+                if (distance(ringed.pixelColor(x, y), accent) < distance(ringed.pixelColor(x, ringRow), accent))
+                    ringRow = y;
+            }
+            const QColor onRing = ringed.pixelColor(x, ringRow);
+            const QColor outside = ringed.pixelColor(x, 0);
+            EXPECT_LT(distance(onRing, accent), distance(outside, accent) - 60) << "the ring is of the accent colour";
+            EXPECT_GT(distance(onRing, outside), 60) << "seen against what is around";
+            bool parted = false;
+            for (int y = ringRow + 1; y <= top + 1; ++y)
+                parted = parted || distance(ringed.pixelColor(x, y), onRing) > 60;
+            EXPECT_TRUE(parted) << "a gap parts the ring from the control";
+            EXPECT_EQ(plain.pixelColor(x, ringRow), outside) << "outside the control";
 
-        QTest::keyClick(control, Qt::Key_Backtab);
-        EXPECT_FALSE(ring->isShown());
-        EXPECT_EQ(control->grab().toImage(), plain) << "gone with the focus";
+            QTest::keyClick(control, Qt::Key_Backtab);
+            EXPECT_FALSE(ring->isShown());
+            EXPECT_EQ(drawn(), plain) << "gone with the focus";
+        }
     }
 }
 

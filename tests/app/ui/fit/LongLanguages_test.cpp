@@ -6,10 +6,13 @@
 #include "app/App/CaptureRegionSelector.hpp"
 #include "app/App/PermissionExplanationBox.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/App/QuillmoorFloatingPanel.hpp"
 #include "app/App/SelectorCanvasView.hpp"
 #include "app/App/SelectorOverlayWindow.hpp"
 #include "app/App/SoftWarningToastManager.hpp"
 #include "app/Modules/AltTab/AltTabModuleRuntime.hpp"
+#include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/Clipboard/ClipboardPopoverView.hpp"
 #include "app/Modules/FileShelf/FileShelfModuleRuntime.hpp"
 #include "app/Modules/FileShelf/FileShelfPanelController.hpp"
 #include "app/Modules/FileShelf/FileShelfPreviewWindow.hpp"
@@ -36,6 +39,7 @@
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselOverlayView.hpp"
 #include "app/Modules/Tessel/TesselSettingsView.hpp"
+#include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
 #include "app/Modules/Workspaces/WorkspacesSettingsView.hpp"
 #include "app/coordinator/CoordinatorHarness.hpp"
 #include "app/ui/fit/WidgetFit.hpp"
@@ -54,6 +58,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSemaphore>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -201,6 +206,7 @@ struct Desk {
     }
     ~Desk()
     {
+        heldIndex.release();
         menu.reset();
         // A message box stays open until it is closed.
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -272,6 +278,8 @@ struct Desk {
     std::unique_ptr<QuillmoorAppDelegate> delegate;
     std::unique_ptr<AnnotationCanvasWindowController> editor;
     std::unique_ptr<QMenu> menu;
+    // Holds the clipboard history's search index on its thread while acquired there.
+    QSemaphore heldIndex;
 };
 
 struct Surface {
@@ -533,6 +541,23 @@ const std::vector<Surface>& surfaces()
         list.push_back({"commandPalette", [](Desk& desk) { desk.delegate->toggleCommandPalette(); }});
         list.push_back({"onboarding", [](Desk& desk) { desk.coordinator->openOnboarding(); }});
         list.push_back(primaryAction("clipboardPanel", ModuleID::clipboard));
+        list.push_back({"clipboardPanelSearching", [](Desk& desk) {
+                            // A history indexed beside the UI thread, its index held there.
+                            auto& clipboard = desk.runtime<ClipboardModuleRuntime>(ModuleID::clipboard);
+                            for (int i = 0; i < 40; ++i) {
+                                ClipboardDB::NewItem item;
+                                item.text = QString(8000, u'x') + QString::number(i);
+                                item.createdAt = QDateTime::currentDateTimeUtc().addSecs(-60 - i);
+                                (void)desk.coordinator->clipboardDB()->insert(item);
+                            }
+                            clipboard.store().reload();
+                            waitUntil([&] { return clipboard.store().storedCount() == 41; });
+                            clipboard.store().searchIndexMaker().after([&desk] { desk.heldIndex.acquire(); });
+                            clipboard.triggerPrimaryAction();
+                            auto* panel = static_cast<QuillmoorFloatingPanel*>(clipboard.panelController().panel());
+                            if (auto* view = qobject_cast<ClipboardPopoverView*>(panel->contentWidget()))
+                                view->searchField()->setText(QStringLiteral("deploy"));
+                        }});
         list.push_back(primaryAction("scratchpad", ModuleID::quicknotes));
         list.push_back(primaryAction("fileShelf", ModuleID::fileshelf));
         list.push_back(primaryAction("snippetPicker", ModuleID::snippets));
@@ -626,6 +651,16 @@ const std::vector<Surface>& surfaces()
                                  return QMap<QString, QString>{{QStringLiteral("name"), QStringLiteral("Studio")},
                                                                {QStringLiteral("entries"), QStringLiteral("firefox")}};
                              }));
+        // Six entries of a profile that did not open, as the launch's toast names them.
+        list.push_back({"toastWorkspaceSeveralNotOpened", [](Desk& desk) {
+                            QStringList entries;
+                            for (int i = 1; i <= 6; ++i)
+                                entries << QStringLiteral("org.example.ApplicationNumber%1").arg(i);
+                            const LocalizationManager& texts = desk.coordinator->localization();
+                            desk.coordinator->toastManager().showMessage(
+                                WorkspacesModuleRuntime::notOpenedMessage(entries, QStringLiteral("Studio"), true, texts),
+                                QStringLiteral("exclamationmark.triangle"), true, 600);
+                        }});
         list.push_back({"fileShelfWithFiles", [](Desk& desk) { aFilledShelf(desk); }});
         list.push_back({"fileShelfPreview",
                         [](Desk& desk) {

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <latch>
+#include <semaphore>
 
 using namespace qm;
 using namespace qm::test;
@@ -154,12 +155,12 @@ TEST_F(PaletteView, TypingResetsTheSelectionAndArrowsWithoutRowsArePassedOn)
     settle();
 
     type(QStringLiteral("zzzz"));
+    ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); })) << "the history has answered";
     ASSERT_TRUE(view->items().isEmpty());
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     EXPECT_FALSE(static_cast<QObject*>(view.get())->eventFilter(view->queryField(), &down)) << "passed on";
     QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     EXPECT_TRUE(static_cast<QObject*>(view.get())->eventFilter(view->queryField(), &ret)) << "consumed";
-    ASSERT_TRUE(waitUntil([&] { return !view->isSearching(); })) << "the history has answered";
     EXPECT_TRUE(view->emptyState()->isVisibleTo(view.get()));
     EXPECT_FALSE(view->rowList()->isVisibleTo(view.get()));
 }
@@ -445,4 +446,71 @@ TEST_F(PaletteView, NoRowIsLookedAtOnTheUIThread)
     ASSERT_TRUE(waitUntil([&] { return !this->ui.log.isEmpty(); }));
     EXPECT_GT(beside, 0);
     EXPECT_EQ(onTheUIThread, 0);
+}
+
+TEST_F(PaletteView, KeysAndClicksBeforeTheRowsAreMatchedActOnTheRowsOfTheQuery)
+{
+    // Six rows "alpha 0" ... "alpha 5"; the match of "alpha" holds until the test lets it go.
+    std::atomic<bool> armed = false, holding = false;
+    std::counting_semaphore<> go(0);
+    ScriptedRuntime& tessel = ui.runtime(ModuleID::tessel);
+    tessel.rows.clear();
+    tessel.source = CommandPaletteRowList::Source{
+        .count = 6,
+        .found =
+            [&](qsizetype k, const PaletteMatcher& query) {
+                if (query.lowered() == u"alpha" && armed.exchange(false)) {
+                    holding = true;
+                    go.acquire();
+                }
+                return query.matches(QStringLiteral("alpha %1").arg(k));
+            },
+        .hasSubtitle = [](qsizetype) { return false; },
+        .row =
+            [&tessel](qsizetype k) {
+                return tessel.row(QStringLiteral("n%1").arg(k), QStringLiteral("alpha %1").arg(k));
+            },
+    };
+    const auto clickFirstRow = [&] {
+        const QRect row = view->rowList()->visualRect(view->rowList()->model()->index(0, 0));
+        QTest::mouseClick(view->rowList()->viewport(), Qt::LeftButton, {}, row.center());
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act; // while "alpha 1"'s one row is listed for "alpha"
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"Down twice, then Return",
+         [&] {
+             press(Qt::Key_Down);
+             press(Qt::Key_Down);
+             press(Qt::Key_Return);
+         },
+         {"dismiss", "tessel.n2:run"}},
+        {"Up, then Return",
+         [&] {
+             press(Qt::Key_Up);
+             press(Qt::Key_Return);
+         },
+         {"dismiss", "tessel.n5:run"}},
+        {"a click on the row shown for the text before", clickFirstRow, {"dismiss", "tessel.n0:run"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        type(QStringLiteral("alpha 1"));
+        ASSERT_TRUE(waitUntil([&] { return view->rowsAnswer(); }));
+        ASSERT_EQ(view->rowCount(), 1);
+        ui.log.clear();
+        holding = false;
+        armed = true;
+        view->queryField()->setText(QStringLiteral("alpha"));
+        ASSERT_TRUE(waitUntil([&] { return holding.load(); }));
+        c.act();
+        EXPECT_TRUE(ui.log.isEmpty()) << "acted on the rows of the text before";
+        EXPECT_TRUE(view->holdsKeys());
+        go.release();
+        ASSERT_TRUE(waitUntil([&] { return !ui.log.isEmpty(); }));
+        EXPECT_EQ(ui.log, c.log);
+    }
 }
