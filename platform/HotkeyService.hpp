@@ -44,6 +44,12 @@ public:
     virtual void setSuspended(bool suspended) = 0;
     virtual bool isSuspended() const = 0;
 
+    // While set, a press that activates a hot key leaves the keys typed after it held back
+    // by the window system, in order, for a hold of PanelWindowing's to take over at once
+    // (PanelWindowing::holdKeys, which then lets them go); otherwise they go on at once.
+    // Clearing it lets keys held back so go on.
+    virtual void setHoldingKeysAfterPress(bool /*holding*/) { }
+
     // The stored key code of the key with this native scan code (the X key
     // code), read at its unshifted position on the current layout; nullopt when the
     // backend cannot tell.

@@ -30,6 +30,64 @@ PanelWindowing::PointerPressWatch::~PointerPressWatch()
     }
 }
 
+PanelWindowing::KeyHold PanelWindowing::holdKeys()
+{
+    if (!holdingKeys_) {
+        if (!startHoldingKeys()) {
+            return KeyHold(nullptr, 0);
+        }
+        holdingKeys_ = true;
+        holdsAlive_ = 0;
+        const std::uint64_t round = ++holdRound_;
+        // Whatever happens, the keyboard is not kept from the user for long.
+        QTimer::singleShot(keyHoldLimit_, this, [this, round] {
+            if (round == holdRound_ && holdingKeys_) {
+                stopHoldingKeys();
+            }
+        });
+    }
+    ++holdsAlive_;
+    return KeyHold(this, holdRound_);
+}
+
+PanelWindowing::KeyHold PanelWindowing::awaitKeyboard()
+{
+    if (!holdingKeys_) {
+        return KeyHold(nullptr, 0);
+    }
+    ++holdsAlive_;
+    return KeyHold(this, holdRound_);
+}
+
+void PanelWindowing::endHold(std::uint64_t round)
+{
+    if (round != holdRound_ || !holdingKeys_) {
+        return;
+    }
+    if (--holdsAlive_ == 0) {
+        stopHoldingKeys();
+    }
+}
+
+void PanelWindowing::stopHoldingKeys()
+{
+    holdingKeys_ = false;
+    letHeldKeysGo();
+}
+
+void PanelWindowing::heldKeysTaken() { holdingKeys_ = false; }
+
+PanelWindowing::KeyHold::KeyHold(KeyHold&& other) noexcept
+    : windowing_(std::exchange(other.windowing_, nullptr)), round_(other.round_)
+{ }
+
+PanelWindowing::KeyHold::~KeyHold()
+{
+    if (windowing_) {
+        windowing_->endHold(round_);
+    }
+}
+
 void PanelWindowing::whenOwnWindowsGone(QObject* context, std::function<void()> then)
 {
     QTimer::singleShot(0, this, [this, guard = QPointer<QObject>(context), then = std::move(then)] {

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QRect>
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -32,6 +34,31 @@ public:
     virtual void releaseKeyboard(QWidget* window) = 0;
     // The window holding the keyboard, or nullptr.
     virtual QWidget* keyboardGrabWindow() const = 0;
+
+    // Holds back the keys typed from now on, in order, for as long as a returned hold
+    // lives (a hot key is being handled) or a window of ours is on its way to the keyboard
+    // (awaitKeyboard): none reaches any application meanwhile. The next window of ours
+    // that takes the keyboard receives them before any later key; when the holds end with
+    // none having taken it, they go on where they were going. At most keyHoldLimit().
+    class KeyHold {
+    public:
+        KeyHold(KeyHold&& other) noexcept;
+        KeyHold& operator=(KeyHold&&) = delete;
+        ~KeyHold();
+
+    private:
+        friend class PanelWindowing;
+        KeyHold(PanelWindowing* windowing, std::uint64_t round) : windowing_(windowing), round_(round) { }
+        QPointer<PanelWindowing> windowing_;
+        std::uint64_t round_ = 0;
+    };
+    [[nodiscard]] KeyHold holdKeys();
+    // A window of ours shown to take the keyboard and not yet holding it: keys being held
+    // back wait for it while the returned hold lives. Holds nothing back by itself.
+    [[nodiscard]] KeyHold awaitKeyboard();
+    bool isHoldingKeys() const { return holdingKeys_; }
+    static constexpr std::chrono::milliseconds defaultKeyHoldLimit{1500};
+    std::chrono::milliseconds keyHoldLimit() const { return keyHoldLimit_; }
 
     // The modifier keys held on the keyboard right now, asked of the window system (not
     // the last event seen), so that a key released before a grab took hold is noticed.
@@ -106,13 +133,34 @@ signals:
     void pointerPressed();
 
 protected:
+    // How long keys are held back at most; a backend may take another (a test, the whole
+    // patience, so that what it sees never depends on how busy the machine is).
+    void setKeyHoldLimit(std::chrono::milliseconds limit) { keyHoldLimit_ = limit; }
     // Starts or stops the backend's watch: on the first watch made and after the last one.
     virtual void setWatchingPointerPresses(bool watching) = 0;
+    // The backend's side of a hold: from now on keys wait in the window system; false
+    // when it cannot hold them (another client holds the keyboard).
+    virtual bool startHoldingKeys() { return true; }
+    // The keys held back go on where they were going: to the window of ours holding the
+    // keyboard, else to the focused window.
+    virtual void letHeldKeysGo() { }
+    // A backend calls this once a window of ours has taken the keyboard and, with it,
+    // the keys held back: the hold is over.
+    void heldKeysTaken();
 
 private:
     void awaitDeparture(QPointer<QObject> context, std::function<void()> then, QDeadlineTimer fadeLimit);
 
+    void endHold(std::uint64_t round);
+    void stopHoldingKeys();
+
     int pressWatches_ = 0;
+    // One round of holding keys back, from a hot key to the window that takes them: the
+    // holds of this round still alive. A hold of an earlier round ends nothing.
+    std::uint64_t holdRound_ = 0;
+    int holdsAlive_ = 0;
+    bool holdingKeys_ = false;
+    std::chrono::milliseconds keyHoldLimit_ = defaultKeyHoldLimit;
     int fadesUnderWay_ = 0;
     QElapsedTimer sinceLastHidden_;
 };

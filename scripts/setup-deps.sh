@@ -22,8 +22,10 @@ packages=(
   libssl3
   # test desktop
   xvfb openbox tint2 dbus-x11 xdotool xclip x11-utils x11-apps x11-xkb-utils xterm lxterminal imagemagick
-  python3-gi gir1.2-gtk-3.0
+  python3-gi gir1.2-gtk-3.0 tk
   python3-dbusmock
+  # every core busy, for the benches that measure under load
+  stress-ng
   # file systems made for a test (loop-mounted ext4 without birth times)
   e2fsprogs mount
 )

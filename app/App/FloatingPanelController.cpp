@@ -130,6 +130,9 @@ void FloatingPanelController::ensurePanel(QSizeF size)
     if (pendingContent_) {
         panel_->setContentWidget(pendingContent_.release());
     }
+    if (configuration_.managedWindow) {
+        panel_->installEventFilter(this);
+    }
 }
 
 bool FloatingPanelController::owns(const QString& hotkeyID) const { return ownsHotkey && ownsHotkey(hotkeyID); }
@@ -203,8 +206,16 @@ void FloatingPanelController::show(QSizeF size, std::optional<QPointF> origin, s
     panel_->raise();
     // A managed panel takes the input focus the ordinary way instead of grabbing the keyboard.
     wantsKeyboard_ = key && !configuration_.managedWindow;
+    keyboardWait_.reset();
+    if (key) {
+        keyboardWait_.emplace(windowing_.awaitKeyboard());
+    }
     if (key && configuration_.managedWindow) {
         panel_->activateWindow();
+        // Its keys wait for it until it has the focus (the window manager gives it).
+        if (panel_->isActiveWindow()) {
+            keyboardWait_.reset();
+        }
     } else if (wantsKeyboard_) {
         takeKeyboard(animationGeneration_, keyboardAttempts);
     } else {
@@ -245,11 +256,14 @@ void FloatingPanelController::takeKeyboard(std::uint64_t generation, int attempt
         if (QWidget* content = panel_->contentWidget(); content && !panel_->focusWidget()) {
             content->setFocus(Qt::OtherFocusReason);
         }
+        keyboardWait_.reset();
         emit keyboardTaken();
         return;
     }
     // Another client (often the window manager, briefly) holds the keyboard.
-    if (attemptsLeft > 1) {
+    if (attemptsLeft <= 1) {
+        keyboardWait_.reset();
+    } else {
         QPointer<FloatingPanelController> self(this);
         QTimer::singleShot(keyboardRetryMs, this, [self, generation, attemptsLeft] {
             if (self) {
@@ -268,6 +282,7 @@ void FloatingPanelController::dismiss()
     const std::uint64_t generation = ++animationGeneration_;
     wantsKeyboard_ = false;
     windowing_.releaseKeyboard(panel_.get());
+    keyboardWait_.reset();
     emit dismissing();
     if (animation_) {
         animation_->stop();
@@ -350,6 +365,12 @@ void FloatingPanelController::removeMonitors()
 
 bool FloatingPanelController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::WindowActivate && watched == panel_.get() && configuration_.managedWindow) {
+        // A managed panel has the focus: the keys held back for it come now. (Another one
+        // has the keys only once its grab takes.)
+        keyboardWait_.reset();
+        return false;
+    }
     // The local key monitor: Escape whose window is the panel dismisses it and is
     // swallowed; every other event passes on.
     if (event->type() != QEvent::KeyPress || !panel_ || !panelOnScreen() || !watched->isWidgetType()) {

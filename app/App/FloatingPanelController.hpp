@@ -126,6 +126,9 @@ private:
     bool monitorsInstalled_ = false;
     std::optional<PanelWindowing::PointerPressWatch> pressWatch_; // with the monitors
     bool wantsKeyboard_ = false;
+    // From a show that takes the keyboard until the panel has it: keys held back since a
+    // hot key wait for the panel.
+    std::optional<PanelWindowing::KeyHold> keyboardWait_;
 };
 
 } // namespace qm

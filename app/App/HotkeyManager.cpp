@@ -20,12 +20,21 @@ HotkeyManager::HotkeyManager(HotkeyService& service, QObject* parent) : QObject(
 HotkeyManager::~HotkeyManager()
 {
     if (service_) {
+        service_->setHoldingKeysAfterPress(false);
         for (const auto& [id, entry] : entriesByStringID_) {
             service_->release(entry.numericID);
         }
         if (suspensions_ > 0) {
             service_->setSuspended(false);
         }
+    }
+}
+
+void HotkeyManager::setPanelWindowing(PanelWindowing* windowing)
+{
+    windowing_ = windowing;
+    if (service_) {
+        service_->setHoldingKeysAfterPress(windowing != nullptr);
     }
 }
 
@@ -224,13 +233,21 @@ void HotkeyManager::handleActivation(std::uint32_t numericID)
 {
     // Copies: the window letting go or the handler may unregister or replace the registration.
     const auto press = pressed(numericID);
-    if (!press) {
-        return;
-    }
     // A popup of ours (the control centre, a menu) holds the keyboard through Qt, which
     // gives it every key while it is open, and gives the keyboard back to no one when it
     // closes: it goes before whatever the hot key brings up takes the keyboard.
-    closeOpenPopups();
+    if (press) {
+        closeOpenPopups();
+    }
+    // Every key typed from the press on waits for the window the handler brings up (or,
+    // when none comes, goes on where it was going once the handler is done).
+    std::optional<PanelWindowing::KeyHold> hold;
+    if (windowing_) {
+        hold.emplace(windowing_->holdKeys());
+    }
+    if (!press) {
+        return;
+    }
     if (KeyboardHolder* holder = keyboardHolder()) {
         holder->yieldKeyboard(press->first);
     }

@@ -53,8 +53,9 @@ public:
     // Where our windows take the keyboard: a window holding it when a hot key is pressed
     // hears of it before the handler runs (KeyboardHolder; Qt's popups, the control centre
     // and menus, are closed), and only such a window has a held key's repeats run the
-    // handler again. Must outlive the manager.
-    void setPanelWindowing(PanelWindowing* windowing) { windowing_ = windowing; }
+    // handler again. The keys typed after a hot key are held back for the window its
+    // handler brings up (PanelWindowing::holdKeys). Must outlive the manager.
+    void setPanelWindowing(PanelWindowing* windowing);
 
     void setOwnerNamer(OwnerNamer namer) { ownerNamer_ = std::move(namer); }
     // What to call the holder of an identifier in a message: its owner's name, else the id.

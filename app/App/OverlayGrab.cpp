@@ -17,6 +17,7 @@ void OverlayGrab::take(QWidget* window, std::function<void()> onFailed)
     release();
     window_ = window;
     onFailed_ = std::move(onFailed);
+    keyboardWait_.emplace(windowing_.awaitKeyboard());
     attempt(generation_, attempts_);
 }
 
@@ -29,18 +30,23 @@ void OverlayGrab::release()
     }
     window_ = nullptr;
     held_ = false;
+    keyboardWait_.reset();
 }
 
 void OverlayGrab::attempt(std::uint64_t generation, int attemptsLeft)
 {
     if (generation != generation_ || !window_)
         return;
-    if (windowing_.grabKeyboard(window_) && windowing_.grabPointer(window_)) {
+    // The pointer first: the keyboard, once taken, has the keys held back for it, which
+    // a grab given back for another try would let go elsewhere.
+    if (windowing_.grabPointer(window_) && windowing_.grabKeyboard(window_)) {
         held_ = true;
+        keyboardWait_.reset();
         return;
     }
-    windowing_.releaseKeyboard(window_);
+    windowing_.releasePointer(window_);
     if (attemptsLeft <= 1) {
+        keyboardWait_.reset();
         if (const auto failed = std::move(onFailed_))
             failed();
         return;

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "platform/PanelWindowing.hpp"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace qm {
-
-class PanelWindowing;
 
 // The keyboard and the pointer, taken for one full-screen overlay so that no press or key
 // reaches the application underneath. The window manager often holds them for a moment
@@ -36,6 +37,8 @@ private:
     std::function<void()> onFailed_;
     std::uint64_t generation_ = 0;
     bool held_ = false;
+    // Until the keyboard is the overlay's: keys held back since a hot key wait for it.
+    std::optional<PanelWindowing::KeyHold> keyboardWait_;
 };
 
 // The overlay on the monitor under the pointer, else the first; nullptr when there is none.

@@ -21,6 +21,9 @@ public:
             return false;
         }
         grabbed_ = window;
+        if (isHoldingKeys()) {
+            heldKeysTaken();
+        }
         return true;
     }
     void releaseKeyboard(QWidget* window) override
@@ -60,6 +63,8 @@ public:
     void setRefuseGrab(bool refuse) { refuseGrab_ = refuse; }
     void setHeldModifiers(Qt::KeyboardModifiers held) { held_ = held; }
     int grabAttempts() const { return grabAttempts_; }
+    // How many times keys held back went on to where they were going (no window of ours took them).
+    int heldKeysLetGo() const { return heldKeysLetGo_; }
     // The window manager puts `window` at `frame` (a drag, a move of its own) and says so.
     void placeByWindowManager(QWidget* window, QRect frame)
     {
@@ -94,6 +99,9 @@ public:
 
 protected:
     void setWatchingPointerPresses(bool) override { }
+    // Another client holding the keyboard holds its keys too.
+    bool startHoldingKeys() override { return !refuseGrab_; }
+    void letHeldKeysGo() override { ++heldKeysLetGo_; }
 
 private:
     bool compositing_ = true;
@@ -102,6 +110,7 @@ private:
     int unread_ = 0;
     Qt::KeyboardModifiers held_ = Qt::NoModifier;
     int grabAttempts_ = 0;
+    int heldKeysLetGo_ = 0;
     QPointer<QWidget> grabbed_;
     QPointer<QWidget> pointerGrabbed_;
     QList<QPointer<QWidget>> onAllDesktops_;

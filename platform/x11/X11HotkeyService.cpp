@@ -116,7 +116,7 @@ std::optional<HotkeyGrabRefusal> X11HotkeyService::grabOnServer(const Grab& grab
     std::vector<xcb_void_cookie_t> cookies;
     for (std::uint16_t locks : keyboard_.lockVariants()) {
         cookies.push_back(xcb_grab_key_checked(xcb, 0, connection_->root, grab.mask | locks, grab.keycode,
-                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC));
     }
     std::int32_t failure = 0;
     for (const xcb_void_cookie_t& cookie : cookies) {
@@ -213,6 +213,24 @@ std::optional<std::uint32_t> X11HotkeyService::keyCodeForNativeScanCode(std::uin
     return KeyPositions::keyCodeForKeysym(keyboard_.keysymAt(static_cast<xcb_keycode_t>(nativeScanCode), 0));
 }
 
+void X11HotkeyService::setHoldingKeysAfterPress(bool holding)
+{
+    if (holding == holdingKeysAfterPress_) {
+        return;
+    }
+    holdingKeysAfterPress_ = holding;
+    if (!holding && connection_) {
+        letKeysGo();
+    }
+}
+
+void X11HotkeyService::letKeysGo()
+{
+    // No effect unless the keyboard is frozen for this client.
+    xcb_allow_events(connection_->xcb, XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
+    xcb_flush(connection_->xcb);
+}
+
 void X11HotkeyService::forgetReleasedKeys()
 {
     xcb_connection_t* xcb = connection_->xcb;
@@ -306,9 +324,15 @@ bool X11HotkeyService::nativeEventFilter(const QByteArray& eventType, void* mess
         releasedUnseen_.erase(key->detail);
         // Not on the root, the press can only be on a window of ours holding the keyboard.
         const std::uint16_t chord = key->state & chordMask;
+        // On the root, the press is one of our grabs', which has frozen the keyboard since.
+        const bool fromGrab = key->event == connection_->root;
         for (const auto& [id, grab] : grabs_) {
             if (grab.held && grab.keycode == key->detail && grab.mask == chord) {
-                if (keysDown_.insert(key->detail).second && !repeat) {
+                const bool activation = keysDown_.insert(key->detail).second && !repeat;
+                if (fromGrab && !(activation && holdingKeysAfterPress_)) {
+                    letKeysGo();
+                }
+                if (activation) {
                     emit activated(id);
                 } else {
                     emit repeated(id);
@@ -316,6 +340,9 @@ bool X11HotkeyService::nativeEventFilter(const QByteArray& eventType, void* mess
                 watchRelease();
                 return true;
             }
+        }
+        if (fromGrab) {
+            letKeysGo();
         }
         if (hotkeyKeyHeld) {
             // The key of a hot key held on after its modifiers came up, in any order: still

@@ -13,7 +13,9 @@
 namespace qm {
 
 // System hot keys as passive key grabs on the root window, one per lock-key variant,
-// read from Qt's own X connection on the main thread. While a window of ours holds the
+// read from Qt's own X connection on the main thread. Each grab freezes the keyboard at
+// its press (keys typed next wait in the server), so that what the hot key brings up can
+// take them over; it lets them go on at once unless asked to hold them. While a window of ours holds the
 // keyboard (a panel's active grab), a press of a hot key comes to that window instead of
 // the root: it is taken the same way, and neither it, nor its repeats (also once its
 // modifiers are up), nor its release reaches the window.
@@ -28,6 +30,7 @@ public:
     void abandonGrabs() override { grabs_.clear(); }
     void setSuspended(bool suspended) override;
     bool isSuspended() const override { return suspended_; }
+    void setHoldingKeysAfterPress(bool holding) override;
     std::optional<std::uint32_t> keyCodeForNativeScanCode(std::uint32_t nativeScanCode) const override;
 
     // Carbon modifier bits to the X modifier mask (Command = Super on Mod4, Option =
@@ -54,6 +57,8 @@ private:
     // Drops the keys no longer down from keysDown_; stops watching once none is left.
     void forgetReleasedKeys();
     void watchRelease();
+    // The keys after a hot key's press, held back by its grab, go on.
+    void letKeysGo();
 
     std::optional<x11::Connection> connection_;
     x11::KeyboardMap keyboard_;
@@ -77,6 +82,7 @@ private:
     std::uint8_t xkbEventBase_ = 0;
     bool suspended_ = false;
     bool refreshPending_ = false;
+    bool holdingKeysAfterPress_ = false;
 };
 
 } // namespace qm

@@ -11,16 +11,23 @@
 
 namespace qm {
 
-X11PanelWindowing::X11PanelWindowing(QObject* parent) : PanelWindowing(parent), connection_(x11::qtConnection()) { }
+X11PanelWindowing::X11PanelWindowing(QObject* parent, std::chrono::milliseconds keyHoldLimit)
+    : PanelWindowing(parent), connection_(x11::qtConnection())
+{
+    setKeyHoldLimit(keyHoldLimit);
+    if (connection_) {
+        thaw_ = X11KeyboardThaw::start(*connection_, keyHoldLimit);
+    }
+}
 
 X11PanelWindowing::~X11PanelWindowing()
 {
+    if (isHoldingKeys()) {
+        letHeldKeysGo();
+    }
     releaseKeyboard(grabWindow_);
     releasePointer(pointerGrabWindow_);
     notifier_.reset();
-    if (pressDisplay_) {
-        XCloseDisplay(pressDisplay_);
-    }
 }
 
 bool X11PanelWindowing::isCompositing() const
@@ -35,21 +42,59 @@ bool X11PanelWindowing::isCompositing() const
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
+bool X11PanelWindowing::grabKeyboardOn(xcb_window_t window, bool holding)
+{
+    xcb_grab_keyboard_cookie_t cookie{};
+    const auto send = [&] {
+        cookie = xcb_grab_keyboard(connection_->xcb, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                   holding ? XCB_GRAB_MODE_SYNC : XCB_GRAB_MODE_ASYNC);
+    };
+    if (!thaw_) {
+        send();
+    } else {
+        thaw_->changeGrab(send);
+    }
+    std::unique_ptr<xcb_grab_keyboard_reply_t, FreeDeleter> reply(
+        xcb_grab_keyboard_reply(connection_->xcb, cookie, nullptr));
+    const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    if (thaw_) {
+        using Grab = X11KeyboardThaw::Grab;
+        const Grab now = !holding ? Grab::none : window == connection_->root ? Grab::holdOnRoot : Grab::holdOnWindow;
+        thaw_->grabbed(grabbed ? std::optional(now) : std::nullopt);
+    }
+    return grabbed;
+}
+
+void X11PanelWindowing::ungrabKeyboard()
+{
+    const auto send = [&] { xcb_ungrab_keyboard(connection_->xcb, XCB_CURRENT_TIME); };
+    if (!thaw_) {
+        send();
+    } else {
+        thaw_->changeGrab(send);
+        thaw_->grabbed(X11KeyboardThaw::Grab::none);
+    }
+    // Released for real before anyone acts on it (a paste posted next must land in the
+    // application that has the focus).
+    x11::sync(connection_->xcb);
+}
+
 bool X11PanelWindowing::grabKeyboard(QWidget* window)
 {
     if (!connection_ || !window || !window->isVisible()) {
         return false;
     }
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    std::unique_ptr<xcb_grab_keyboard_reply_t, FreeDeleter> reply(xcb_grab_keyboard_reply(
-        connection_->xcb,
-        xcb_grab_keyboard(connection_->xcb, 0, id, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-        nullptr));
-    const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-    if (grabbed) {
-        grabWindow_ = window;
+    // A grab of ours held elsewhere (a hot key's hold, another panel) moves here in one
+    // request, and an asynchronous one lets the keys held back go on: to this window,
+    // before any key typed later.
+    if (!grabKeyboardOn(static_cast<xcb_window_t>(window->winId()), false)) {
+        return false;
     }
-    return grabbed;
+    grabWindow_ = window;
+    if (isHoldingKeys()) {
+        heldKeysTaken();
+    }
+    return true;
 }
 
 void X11PanelWindowing::releaseKeyboard(QWidget* window)
@@ -57,11 +102,43 @@ void X11PanelWindowing::releaseKeyboard(QWidget* window)
     if (!connection_ || !grabWindow_ || grabWindow_ != window) {
         return;
     }
-    xcb_ungrab_keyboard(connection_->xcb, XCB_CURRENT_TIME);
-    // Released for real before anyone acts on it (a paste posted next must land in the
-    // application that has the focus).
-    x11::sync(connection_->xcb);
     grabWindow_ = nullptr;
+    // While keys are held back for the next window of ours, the keyboard stays ours, on
+    // the root, until that window takes it.
+    if (isHoldingKeys() && grabKeyboardOn(connection_->root, true)) {
+        return;
+    }
+    ungrabKeyboard();
+}
+
+bool X11PanelWindowing::startHoldingKeys()
+{
+    if (!connection_) {
+        return false;
+    }
+    // On the window of ours that holds the keyboard, which keeps it unless it lets go; else
+    // on the root, which takes over the hot key's own grab (it would end as the key comes
+    // up) with the keys it has held back since the press.
+    const xcb_window_t on = grabWindow_ ? static_cast<xcb_window_t>(grabWindow_->winId()) : connection_->root;
+    if (grabKeyboardOn(on, true)) {
+        return true;
+    }
+    // The hot key's grab (one client, one connection) lets its keys go on at once.
+    xcb_allow_events(connection_->xcb, XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
+    xcb_flush(connection_->xcb);
+    return false;
+}
+
+void X11PanelWindowing::letHeldKeysGo()
+{
+    if (!connection_) {
+        return;
+    }
+    if (grabWindow_ && grabKeyboardOn(static_cast<xcb_window_t>(grabWindow_->winId()), false)) {
+        return;
+    }
+    // Ungrabbed, the keys held back go to the focused window, as if never held.
+    ungrabKeyboard();
 }
 
 bool X11PanelWindowing::grabPointer(QWidget* window)
@@ -98,28 +175,17 @@ void X11PanelWindowing::releasePointer(QWidget* window)
 
 bool X11PanelWindowing::openPressConnection()
 {
-    if (pressDisplay_) {
+    if (presses_) {
         return true;
     }
     if (!connection_) {
         return false;
     }
-    Display* display = XOpenDisplay(DisplayString(connection_->display));
-    if (!display) {
+    presses_ = X11RawEventConnection::open(DisplayString(connection_->display));
+    if (!presses_) {
         return false;
     }
-    int event = 0;
-    int error = 0;
-    int major = 2;
-    int minor = 2;
-    // Raw events reach every client that selects them, grabs or not, from XInput 2.1 on.
-    if (!XQueryExtension(display, "XInputExtension", &xinputOpcode_, &event, &error)
-        || XIQueryVersion(display, &major, &minor) != Success || (major == 2 && minor < 1)) {
-        XCloseDisplay(display);
-        return false;
-    }
-    pressDisplay_ = display;
-    notifier_ = std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
+    notifier_ = std::make_unique<QSocketNotifier>(presses_->socket(), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &X11PanelWindowing::readPressEvents);
     return true;
 }
@@ -130,16 +196,12 @@ void X11PanelWindowing::setWatchingPointerPresses(bool watching)
         return;
     }
     watching_ = watching;
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     if (watching) {
-        XISetMask(bits, XI_RawButtonPress);
-    }
-    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
-    XISelectEvents(pressDisplay_, DefaultRootWindow(pressDisplay_), &mask, 1);
-    XFlush(pressDisplay_);
-    // Presses queued before the selection ended must not count.
-    if (!watching) {
-        XSync(pressDisplay_, True);
+        presses_->select({XI_RawButtonPress});
+    } else {
+        presses_->select({});
+        // Presses queued before the selection ended must not count.
+        XSync(presses_->display(), True);
     }
 }
 
@@ -154,20 +216,18 @@ void X11PanelWindowing::readPendingPointerPresses()
 void X11PanelWindowing::readPressEvents()
 {
     bool pressed = false;
-    while (XPending(pressDisplay_) > 0) {
+    Display* display = presses_->display();
+    while (XPending(display) > 0) {
         XEvent event;
-        XNextEvent(pressDisplay_, &event);
+        XNextEvent(display, &event);
         XGenericEventCookie* cookie = &event.xcookie;
-        if (cookie->type != GenericEvent || cookie->extension != xinputOpcode_
-            || !XGetEventData(pressDisplay_, cookie)) {
+        if (presses_->rawEventType(event) != XI_RawButtonPress || !XGetEventData(display, cookie)) {
             continue;
         }
-        if (cookie->evtype == XI_RawButtonPress) {
-            const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
-            // Left and right presses; the wheel is buttons 4 to 7.
-            pressed = pressed || raw->detail == 1 || raw->detail == 3;
-        }
-        XFreeEventData(pressDisplay_, cookie);
+        const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+        // Left and right presses; the wheel is buttons 4 to 7.
+        pressed = pressed || raw->detail == 1 || raw->detail == 3;
+        XFreeEventData(display, cookie);
     }
     if (pressed && watching_) {
         emit pointerPressed();

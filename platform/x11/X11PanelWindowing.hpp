@@ -2,6 +2,8 @@
 
 #include "platform/PanelWindowing.hpp"
 #include "platform/x11/X11Connection.hpp"
+#include "platform/x11/X11KeyboardThaw.hpp"
+#include "platform/x11/X11RawEventConnection.hpp"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,7 +23,10 @@ class X11PlacementWatch;
 class X11PanelWindowing final : public PanelWindowing {
     Q_OBJECT
 public:
-    explicit X11PanelWindowing(QObject* parent = nullptr);
+    // Keys are held back for keyHoldLimit at most, and so long a busy main thread waits
+    // before the keyboard is let go without it.
+    explicit X11PanelWindowing(QObject* parent = nullptr,
+                               std::chrono::milliseconds keyHoldLimit = defaultKeyHoldLimit);
     ~X11PanelWindowing() override;
 
     bool isCompositing() const override;
@@ -42,22 +47,29 @@ public:
 
 protected:
     void setWatchingPointerPresses(bool watching) override;
+    bool startHoldingKeys() override;
+    void letHeldKeysGo() override;
 
 private:
     // Adds each state to the window's _NET_WM_STATE that it lacks. Qt keeps what it finds
     // there when it maps the window, and the window manager reads it then.
     void addStatesBeforeMapping(QWidget* window, std::initializer_list<const char*> names);
+    // An active keyboard grab of ours on `window`; with `holding`, the keyboard is frozen
+    // (keys wait in the server, in order) until a grab without it or an ungrab.
+    bool grabKeyboardOn(xcb_window_t window, bool holding);
+    void ungrabKeyboard();
     bool openPressConnection();
     void readPressEvents();
 
     std::optional<x11::Connection> connection_;
     QPointer<QWidget> grabWindow_;
     QPointer<QWidget> pointerGrabWindow_;
-    Display* pressDisplay_ = nullptr;
-    int xinputOpcode_ = 0;
+    std::unique_ptr<X11RawEventConnection> presses_;
     bool watching_ = false;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unique_ptr<X11PlacementWatch> placements_;
+    // Lets the keyboard go when the main thread does not, in time.
+    std::unique_ptr<X11KeyboardThaw> thaw_;
 };
 
 } // namespace qm

@@ -27,7 +27,10 @@ X11SecureInputProbe::~X11SecureInputProbe()
     }
 }
 
-bool X11SecureInputProbe::ownPanelHoldsKeyboard() const { return ownPanels_ && ownPanels_->keyboardGrabWindow(); }
+bool X11SecureInputProbe::ownPanelHoldsKeyboard() const
+{
+    return ownPanels_ && (ownPanels_->keyboardGrabWindow() || ownPanels_->isHoldingKeys());
+}
 
 bool X11SecureInputProbe::isSecureInputLikely()
 {

@@ -317,6 +317,59 @@ TEST_F(FloatingPanel, AHeldHotkeyActsAgainOnlyOnThePanelItStepsThrough)
     }
 }
 
+TEST_F(FloatingPanel, KeysTypedAfterAHotkeyWaitForThePanelItBringsUpOrGoOnWhenNoneComes)
+{
+    FakeHotkeyService hotkeys;
+    HotkeyManager manager(hotkeys);
+    manager.setPanelWindowing(&windowing);
+    const QString id = QStringLiteral("module.clipboard");
+    std::function<void()> handler;
+    ASSERT_FALSE(manager.registerHotkey(id, HotkeyDescriptor(9, 0x300), [&] { handler(); }));
+    struct Row {
+        const char* hotkey;
+        bool otherPanelUp;  // another panel holds the keyboard at the press
+        bool ownsHotkey;    // which steps through it on the key
+        bool bringsUpPanel;
+        int refusedGrabs;   // the panel's grabs refused after the press (25: every attempt)
+        bool panelGetsKeys; // the keys held back go to the panel, else on where they were going
+    };
+    const Row rows[] = {
+        {"brings up nothing", false, false, false, 0, false},
+        {"brings up a panel", false, false, true, 0, true},
+        {"brings up a panel over another, which yields", true, false, true, 0, true},
+        {"steps through the panel up", true, true, false, 0, false},
+        {"brings up a panel that has the keyboard a moment later", false, false, true, 2, true},
+        {"brings up a panel that never has the keyboard", false, false, true, 25, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.hotkey);
+        auto other = make();
+        other->ownsHotkey = [&](const QString& pressed) { return row.ownsHotkey && pressed == id; };
+        if (row.otherPanelUp) {
+            other->show({300, 200});
+        }
+        auto panel = make();
+        handler = [&] {
+            if (row.bringsUpPanel) {
+                windowing.setRefuseGrab(row.refusedGrabs > 0);
+                panel->show({300, 200});
+            }
+        };
+        const int letGo = windowing.heldKeysLetGo();
+        ASSERT_TRUE(hotkeys.press(9, 0x300));
+        QCoreApplication::sendPostedEvents(&manager);
+        EXPECT_EQ(windowing.isHoldingKeys(), row.refusedGrabs > 0) << "held only while a panel is on its way";
+        if (row.refusedGrabs > 0 && row.refusedGrabs < 25) {
+            windowing.setRefuseGrab(false);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !windowing.isHoldingKeys(); }, qm::test::patienceMs));
+        EXPECT_EQ(windowing.heldKeysLetGo() - letGo, row.panelGetsKeys ? 0 : 1);
+        EXPECT_EQ(windowing.keyboardGrabWindow() == panel->panel() && panel->panel(), row.panelGetsKeys);
+        EXPECT_EQ(other->isVisible(), row.ownsHotkey);
+        windowing.setRefuseGrab(false);
+    }
+}
+
 TEST_F(FloatingPanel, ContentIsAttachedOnCreationAndReplacedLater)
 {
     auto controller = make();

@@ -1,0 +1,138 @@
+// Keys typed the very moment a panel maps after its hot key, over the user's application
+// (a terminal, a Tk text): each round presses the hot key and types the moment the
+// panel's window maps (a client watching for the map, on a thread of its own), and every
+// key must reach the panel's field in order, none lost and none in the application behind.
+
+#include "app/App/AppCoordinator.hpp"
+#include "app/App/FloatingPanelController.hpp"
+#include "app/App/HotkeyManager.hpp"
+#include "app/App/QuillmoorAppDelegate.hpp"
+#include "app/Modules/Clipboard/ClipboardModuleRuntime.hpp"
+#include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
+#include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
+#include "platform/fake/FakeFileDialogs.hpp"
+#include "platform/x11/X11PanelWindowing.hpp"
+#include "support/LinkAndWorkspaceRecords.hpp"
+#include "support/ProgramDependencies.hpp"
+#include "support/TempDataHome.hpp"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "e2e/WaitFor.hpp"
+// Xlib last: its macros clash with Qt names.
+#include "e2e/KeysAtMap.hpp"
+
+namespace qm::e2e {
+namespace {
+
+class KeysAtPanelMap : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        AppCoordinator::Dependencies d =
+            test::programDependencies(home.path(QStringLiteral("Quillmoor")),
+                                      {.fileDialogs = std::make_unique<FakeFileDialogs>(), .onboarded = true});
+        // The keys are held back for a panel as long as the test waits for them, so that a
+        // busy machine never decides where they go.
+        d.platform.panelWindowing =
+            std::make_unique<X11PanelWindowing>(nullptr, std::chrono::milliseconds(test::patienceMs));
+        // A search link's hot key opens the quick-link launcher for its query.
+        ASSERT_FALSE(d.storage->saveQuickLinks({test::makeLink(QStringLiteral("Search"),
+                                                               QStringLiteral("https://search.example.test/?q={query}"),
+                                                               QStringLiteral("Web"), QStringLiteral("⌃⌥J"), true)}));
+        coordinator = std::make_unique<AppCoordinator>(std::move(d));
+        delegate = std::make_unique<QuillmoorAppDelegate>(*coordinator);
+        delegate->applicationDidFinishLaunching();
+        // The snippet picker has no hot key of its own at first.
+        coordinator->updateModuleHotkey(ModuleID::snippets, HotkeyDescriptor::parse(u"⌃⌥P"));
+        ASSERT_TRUE(waitFor([&] {
+            const auto& held = coordinator->hotkeyManager().registeredShortcuts();
+            return held.contains(AppShellIDs::commandPaletteHotkey) && held.contains(QStringLiteral("module.clipboard"))
+                && held.contains(QStringLiteral("module.snippets"))
+                && std::ranges::any_of(held.keys(), [](const QString& id) {
+                       return id.startsWith(QuickLinkModuleRuntime::itemHotkeyPrefix);
+                   });
+        }));
+    }
+    void TearDown() override
+    {
+        if (delegate)
+            delegate->applicationWillTerminate();
+    }
+
+    struct Panel {
+        const char* name;
+        std::vector<KeySym> hotkey;
+        std::function<FloatingPanelController&()> controller;
+    };
+    Panel palette{"palette", {XK_Alt_L, XK_space}, [this]() -> FloatingPanelController& {
+                      return *delegate->commandPalettePanel();
+                  }};
+    Panel clipboard{"clipboard", {XK_Super_L, XK_Shift_L, XK_v}, [this]() -> FloatingPanelController& {
+                        return static_cast<ClipboardModuleRuntime&>(coordinator->runtime(ModuleID::clipboard))
+                            .panelController();
+                    }};
+    Panel snippetPicker{"snippet picker", {XK_Control_L, XK_Alt_L, XK_p}, [this]() -> FloatingPanelController& {
+                            return static_cast<SnippetsModuleRuntime&>(coordinator->runtime(ModuleID::snippets))
+                                .pickerController();
+                        }};
+    Panel quickLinkLauncher{"quick-link launcher", {XK_Control_L, XK_Alt_L, XK_j},
+                            [this]() -> FloatingPanelController& {
+                                return static_cast<QuickLinkModuleRuntime&>(coordinator->runtime(ModuleID::quicklink))
+                                    .launcherController();
+                            }};
+    test::TempDataHome home;
+    std::unique_ptr<AppCoordinator> coordinator;
+    std::unique_ptr<QuillmoorAppDelegate> delegate;
+    OtherClient x;
+};
+
+TEST_F(KeysAtPanelMap, EveryKeyTypedAsAPanelMapsReachesItOverATerminalOrATkText)
+{
+    struct Row {
+        const Panel& panel;
+        KeyLoggingApplication::Kind behind;
+        int rounds;
+    };
+    const Row rows[] = {
+        {palette, KeyLoggingApplication::Kind::terminal, 20},
+        {palette, KeyLoggingApplication::Kind::tkText, 20},
+        {clipboard, KeyLoggingApplication::Kind::terminal, 10},
+        {clipboard, KeyLoggingApplication::Kind::tkText, 10},
+        {snippetPicker, KeyLoggingApplication::Kind::terminal, 10},
+        {snippetPicker, KeyLoggingApplication::Kind::tkText, 10},
+        {quickLinkLauncher, KeyLoggingApplication::Kind::terminal, 10},
+        {quickLinkLauncher, KeyLoggingApplication::Kind::tkText, 10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.panel.name);
+        KeyLoggingApplication behind(x, row.behind);
+        ASSERT_TRUE(behind.isReady());
+        // A capital, a digit and a sign: the modifiers held as they are typed count too.
+        const QStringList faults =
+            typeAtPanelMap(row.panel.controller(), row.panel.hotkey, behind, row.rounds, QStringLiteral("Kz7-q"));
+        EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+    }
+}
+
+TEST_F(KeysAtPanelMap, EveryKeyTypedAsAPanelMapsReachesItOverTheSettingsWindow)
+{
+    delegate->showSettingsWindow();
+    QWidget* settings = delegate->settingsWindow();
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(waitFor([&] {
+        return settings->isVisible() && x.activeWindow() == static_cast<Window>(settings->winId())
+            && settings->isActiveWindow();
+    }));
+    OwnWindowKeyLog behind(settings);
+    for (const Panel* panel : {&palette, &clipboard, &quickLinkLauncher}) {
+        SCOPED_TRACE(panel->name);
+        const QStringList faults = typeAtPanelMap(panel->controller(), panel->hotkey, behind, 10, QStringLiteral("Kz7-q"));
+        EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+    }
+}
+
+} // namespace
+} // namespace qm::e2e
