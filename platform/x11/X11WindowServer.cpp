@@ -437,7 +437,7 @@ std::optional<WindowID> X11WindowServer::windowUnderPointer() const
         for (std::size_t i = 0; i < cookies.size(); ++i) {
             const Reply<xcb_query_tree_reply_t> tree(cookies[i] ? xcb_query_tree_reply(xcb, *cookies[i], nullptr)
                                                                 : nullptr);
-            ancestors[i] = tree ? tree->parent : XCB_WINDOW_NONE;
+            ancestors[i] = tree ? tree->parent : xcb_window_t{XCB_WINDOW_NONE};
         }
     }
 }
