@@ -78,14 +78,22 @@ TEST_F(HiddenRecord, AnUnreadableFileIsSetAsideUnchangedAndReadsAsEmpty)
         R"({"icons" : {}})",
         R"([])",
     };
+    // Each one kept under a name of its own: none is set aside over an earlier one.
+    int kept = 0;
     for (const QByteArray& bytes : cases) {
         write(bytes);
         EXPECT_TRUE(record.load().isEmpty()) << bytes.constData();
         EXPECT_FALSE(QFile::exists(path)) << bytes.constData();
-        QFile aside(path + QStringLiteral(".corrupt"));
+        const QString name = kept == 0 ? path + QStringLiteral(".corrupt")
+                                       : path + QStringLiteral(".%1.corrupt").arg(kept);
+        ++kept;
+        QFile aside(name);
         ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << bytes.constData();
         EXPECT_EQ(aside.readAll(), bytes);
     }
+    QFile first(path + QStringLiteral(".corrupt"));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), cases[0]) << "the first damaged record is still there";
 }
 
 } // namespace

@@ -30,6 +30,9 @@ struct Shape {
     qint64 size;
     QByteArray text;
     std::function<void(PortableStorage&, const QString& path)> read;
+    // What the value read must hold whatever the reading costs: a list of texts written
+    // tightly takes 3 bytes a text in the file and a QString each in memory.
+    qint64 heldBytes = 0;
 };
 
 std::vector<Shape> shapes()
@@ -45,7 +48,8 @@ std::vector<Shape> shapes()
         {"snippets of empty objects", PortableStorage::snippetsFilename, snippets, test::listFileOf(snippets, "{}"),
          [](S s, P) { (void)s.loadSnippets(); }},
         {"a workspace of empty application names", PortableStorage::workspacesFilename, workspaces,
-         test::workspaceOfEmptyApps(workspaces), [](S s, P) { (void)s.loadWorkspaces(); }},
+         test::workspaceOfEmptyApps(workspaces), [](S s, P) { (void)s.loadWorkspaces(); },
+         workspaces / 3 * qint64(sizeof(QString))},
         {"a backup of tiny world clocks", QStringLiteral("backup.json"), PortableStorage::backupSizeLimit,
          test::backupOfTinyZones(JsonWriter::pretty(test::sampleBackup().toJson()), PortableStorage::backupSizeLimit),
          [](S s, P path) { (void)s.prepareImport(path); }},
@@ -74,7 +78,7 @@ TEST(FileMemory, AFileUpToItsLimitIsReadOrRefusedWithinAFewTimesItsSize)
             shape.read(storage, path);
         });
         ASSERT_GE(use.peakBytes, 0) << "resident memory cannot be measured here";
-        EXPECT_LE(use.peakBytes, kPeakTimesSize * shape.size)
+        EXPECT_LE(use.peakBytes, kPeakTimesSize * shape.size + shape.heldBytes)
             << use.peakBytes / kMemoryMegabyte << " MB for a file of " << shape.size / kMemoryMegabyte << " MB";
 #if !defined(QM_SANITIZED_BUILD)
         EXPECT_LE(use.keptBytes, 16 * kMemoryMegabyte) << use.keptBytes / kMemoryMegabyte << " MB kept";
