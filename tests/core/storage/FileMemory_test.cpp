@@ -20,8 +20,11 @@ constexpr qint64 kMemoryMegabyte = 1024 * 1024;
 #if defined(QM_SANITIZED_BUILD)
 // The sanitizer's red zones and quarantine add to every block the reading holds.
 constexpr qint64 kPeakTimesSize = 4;
+// Every buffer a growing list leaves behind stays in the sanitizer's quarantine.
+constexpr qint64 kHeldTimes = 4;
 #else
 constexpr qint64 kPeakTimesSize = 3;
+constexpr qint64 kHeldTimes = 1;
 #endif
 
 struct Shape {
@@ -78,7 +81,7 @@ TEST(FileMemory, AFileUpToItsLimitIsReadOrRefusedWithinAFewTimesItsSize)
             shape.read(storage, path);
         });
         ASSERT_GE(use.peakBytes, 0) << "resident memory cannot be measured here";
-        EXPECT_LE(use.peakBytes, kPeakTimesSize * shape.size + shape.heldBytes)
+        EXPECT_LE(use.peakBytes, kPeakTimesSize * shape.size + kHeldTimes * shape.heldBytes)
             << use.peakBytes / kMemoryMegabyte << " MB for a file of " << shape.size / kMemoryMegabyte << " MB";
 #if !defined(QM_SANITIZED_BUILD)
         EXPECT_LE(use.keptBytes, 16 * kMemoryMegabyte) << use.keptBytes / kMemoryMegabyte << " MB kept";

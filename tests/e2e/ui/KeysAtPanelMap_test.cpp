@@ -11,7 +11,9 @@
 #include "app/Modules/QuickLink/QuickLinkModuleRuntime.hpp"
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "platform/fake/FakeFileDialogs.hpp"
+#include "platform/x11/X11KeyboardTap.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
+#include "platform/x11/X11SecureInputProbe.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
 #include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
@@ -38,6 +40,9 @@ protected:
         // busy machine never decides where they go.
         d.platform.panelWindowing =
             std::make_unique<X11PanelWindowing>(nullptr, std::chrono::milliseconds(test::patienceMs));
+        // The probe asks the panels in use whether they hold the keyboard, never the ones replaced.
+        d.platform.secureInput = std::make_unique<X11SecureInputProbe>(
+            dynamic_cast<X11KeyboardTap&>(*d.platform.keyboardTap), d.platform.panelWindowing.get());
         // A search link's hot key opens the quick-link launcher for its query.
         ASSERT_FALSE(d.storage->saveQuickLinks({test::makeLink(QStringLiteral("Search"),
                                                                QStringLiteral("https://search.example.test/?q={query}"),
