@@ -17,6 +17,7 @@ X11PanelWindowing::X11PanelWindowing(QObject* parent, std::chrono::milliseconds 
     setKeyHoldLimit(keyHoldLimit);
     if (connection_) {
         thaw_ = X11KeyboardThaw::start(*connection_, keyHoldLimit);
+        activationRepair_ = std::make_unique<X11ActivationRepair>();
     }
 }
 

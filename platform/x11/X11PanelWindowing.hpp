@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PanelWindowing.hpp"
+#include "platform/x11/X11ActivationRepair.hpp"
 #include "platform/x11/X11Connection.hpp"
 #include "platform/x11/X11KeyboardThaw.hpp"
 #include "platform/x11/X11RawEventConnection.hpp"
@@ -70,6 +71,8 @@ private:
     std::unique_ptr<X11PlacementWatch> placements_;
     // Lets the keyboard go when the main thread does not, in time.
     std::unique_ptr<X11KeyboardThaw> thaw_;
+    // A managed panel shown again just after it was hidden is activated all the same.
+    std::unique_ptr<X11ActivationRepair> activationRepair_;
 };
 
 } // namespace qm

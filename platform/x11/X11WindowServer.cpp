@@ -31,8 +31,10 @@ constexpr std::uint32_t stateRemove = 0;
 constexpr std::uint32_t hintMinSize = 1u << 4;
 constexpr std::uint32_t hintMaxSize = 1u << 5;
 
-// How long an un-maximise may take to reach the window's state before we move it anyway.
-constexpr int stateSettleMs = 200;
+// How long an un-maximise may take to reach the window's state before we move it anyway:
+// a window manager on a busy machine may take a few hundred milliseconds, and a size
+// worked out before it has acted comes out too large by the decorations it gives back.
+constexpr int stateSettleMs = 1000;
 // How long to wait for the decorations to follow a state change.
 constexpr int extentsSettleMs = 50;
 // How deep in its top-level a client may lie (window managers nest it in a frame, some

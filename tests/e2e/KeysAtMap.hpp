@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -140,6 +141,8 @@ public:
     virtual ~KeysBehind() = default;
     // Every key it has received so far, as text.
     virtual QString received() = 0;
+    // Whether it has the keyboard focus (a panel that took it has given it back).
+    virtual bool hasFocus() = 0;
 };
 
 // The user's application with the keyboard focus, which logs each key it receives.
@@ -150,7 +153,7 @@ public:
         tkText
     };
 
-    KeyLoggingApplication(const OtherClient& x, Kind kind)
+    KeyLoggingApplication(const OtherClient& x, Kind kind) : x_(x)
     {
         if (kind == Kind::terminal) {
             log_ = folder_.filePath(QStringLiteral("received"));
@@ -170,7 +173,7 @@ public:
         }
         process_.waitForStarted(5000);
         window_ = awaitWindow(x);
-        focused_ = window_ && test::waitUntil([&] { return x.activeWindow() == window_; });
+        focused_ = window_ && test::waitUntil([&] { return hasFocus(); });
     }
     ~KeyLoggingApplication() override
     {
@@ -190,6 +193,7 @@ public:
         }
         return QString::fromUtf8(readFile(log_));
     }
+    bool hasFocus() override { return window_ && x_.activeWindow() == window_; }
 
 private:
     // Its managed window: by _NET_WM_PID, or by the title Tk is given (it sets no pid).
@@ -212,6 +216,7 @@ private:
     }
 
     static constexpr const char* title = "keys-behind";
+    const OtherClient& x_;
     QTemporaryDir folder_;
     QString log_;
     QString stdout_;
@@ -220,6 +225,17 @@ private:
     bool focused_ = false;
 };
 
+// Whether `event` is a key press reaching `window` where Qt delivers it first: the
+// window's focus widget, or the window itself (the press may go on to the parents).
+inline bool firstDeliveryOfKey(QWidget* window, QObject* watched, QEvent* event)
+{
+#pragma push_macro("KeyPress")
+#undef KeyPress
+    const bool key = event->type() == QEvent::KeyPress;
+#pragma pop_macro("KeyPress")
+    return key && window && watched == (window->focusWidget() ? window->focusWidget() : window);
+}
+
 // A window of ours with the keyboard focus (the Settings window), which logs each key
 // delivered to it.
 class OwnWindowKeyLog final : public QObject, public KeysBehind {
@@ -227,23 +243,43 @@ public:
     explicit OwnWindowKeyLog(QWidget* window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
     ~OwnWindowKeyLog() override { QCoreApplication::instance()->removeEventFilter(this); }
     QString received() override { return received_; }
+    bool hasFocus() override { return window_ && window_->isActiveWindow(); }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Once a key, where Qt delivers it first (it may go on to the parents).
-#pragma push_macro("KeyPress")
-#undef KeyPress
-        const bool key = event->type() == QEvent::KeyPress;
-#pragma pop_macro("KeyPress")
-        if (key && window_ && window_->isActiveWindow()) {
-            QWidget* first = window_->focusWidget() ? window_->focusWidget() : window_.data();
-            if (watched == first)
-                received_ += static_cast<QKeyEvent*>(event)->text();
-        }
+        if (firstDeliveryOfKey(window_, watched, event))
+            received_ += static_cast<QKeyEvent*>(event)->text();
         return false;
     }
 
 private:
     QPointer<QWidget> window_;
+    QString received_;
+};
+
+// The keys a panel without a search field (a launcher, an overlay, a note) has received
+// since it last showed, as text.
+class PanelKeyLog final : public QObject {
+public:
+    explicit PanelKeyLog(FloatingPanelController& panel) : panel_(panel)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PanelKeyLog() override { QCoreApplication::instance()->removeEventFilter(this); }
+    PanelKeyLog(const PanelKeyLog&) = delete;
+    PanelKeyLog& operator=(const PanelKeyLog&) = delete;
+    const QString& received() const { return received_; }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QWidget* window = panel_.panel();
+        if (window && watched == window && event->type() == QEvent::Show)
+            received_.clear();
+        else if (firstDeliveryOfKey(window, watched, event))
+            received_ += static_cast<QKeyEvent*>(event)->text();
+        return false;
+    }
+
+private:
+    FloatingPanelController& panel_;
     QString received_;
 };
 
@@ -256,10 +292,14 @@ inline QString typedInto(FloatingPanelController& panel)
 
 // Rounds of the panel's hot key and `text` typed the moment the panel maps, over
 // `behind`; what went wrong, a line a round, none when every key of every round reached
-// the panel's search field in order and none the application behind.
+// the panel in order (as `read` tells what it has of them; by default its search field)
+// and none the application behind.
 inline QStringList typeAtPanelMap(FloatingPanelController& panel, const std::vector<KeySym>& hotkey,
-                                  KeysBehind& behind, int rounds, const QString& text)
+                                  KeysBehind& behind, int rounds, const QString& text,
+                                  std::function<QString()> read = {})
 {
+    if (!read)
+        read = [&panel] { return typedInto(panel); };
     OtherClient x;
     MapTyper typer;
     QStringList faults;
@@ -272,13 +312,22 @@ inline QStringList typeAtPanelMap(FloatingPanelController& panel, const std::vec
         const auto sinceRound = [&] { return behind.received().mid(behindBefore); };
         typer.start(hotkey, window, text);
         const bool arrived = test::waitUntil([&] {
-            return typer.done() && (typedInto(panel).endsWith(text.back()) || sinceRound().contains(text.back()));
+            return typer.done() && (read().endsWith(text.back()) || sinceRound().contains(text.back()));
         });
-        const QString got = typedInto(panel);
+        const QString got = read();
         panel.dismiss();
-        if (!typer.sawMap() || !arrived
-            || !test::waitUntil([&] { return !panel.isVisible() && !x.isViewable(window); })) {
-            faults << QStringLiteral("round %1: the panel did not come and go").arg(round);
+        const bool gone = test::waitUntil([&] { return !panel.isVisible() && !x.isViewable(window); });
+        if (!typer.sawMap() || !arrived || !gone) {
+            faults << QStringLiteral("round %1: the panel %2")
+                          .arg(round)
+                          .arg(!typer.sawMap() ? QStringLiteral("did not map")
+                                   : !arrived  ? QStringLiteral("read \"%1\" and no last key came").arg(got)
+                                               : QStringLiteral("did not go"));
+            break;
+        }
+        // A panel with a focus of its own gives it back through the window manager.
+        if (!test::waitUntil([&] { return behind.hasFocus(); })) {
+            faults << QStringLiteral("round %1: the focus did not come back to the application behind").arg(round);
             break;
         }
         // The application behind has every key sent before the sentinel once it has that.

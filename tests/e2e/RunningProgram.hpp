@@ -2,8 +2,9 @@
 
 // The program's coordinator and delegate on the real desktop, as main() builds them, on a
 // data folder the test chooses (one that outlives it lets a second one see what the
-// first stored). Onboarding is taken as done; `beforeLaunch` may change the coordinator
-// before the program's launch runs (which modules are enabled, for instance).
+// first stored), or on dependencies the test has prepared. Onboarding is taken as done;
+// `beforeLaunch` may change the coordinator before the program's launch runs (which
+// modules are enabled, for instance).
 
 #include "app/App/AppCoordinator.hpp"
 #include "app/App/QuillmoorAppDelegate.hpp"
@@ -17,9 +18,16 @@ namespace qm::e2e {
 
 struct RunningProgram {
     explicit RunningProgram(const QString& base, const std::function<void(AppCoordinator&)>& beforeLaunch = {})
+        : RunningProgram(test::programDependencies(base, {.fileDialogs = std::make_unique<FakeFileDialogs>(),
+                                                          .systemLanguages = true,
+                                                          .onboarded = true}),
+                         beforeLaunch)
     {
-        coordinator = std::make_unique<AppCoordinator>(test::programDependencies(
-            base, {.fileDialogs = std::make_unique<FakeFileDialogs>(), .systemLanguages = true, .onboarded = true}));
+    }
+    explicit RunningProgram(AppCoordinator::Dependencies dependencies,
+                            const std::function<void(AppCoordinator&)>& beforeLaunch = {})
+    {
+        coordinator = std::make_unique<AppCoordinator>(std::move(dependencies));
         if (beforeLaunch)
             beforeLaunch(*coordinator);
         delegate = std::make_unique<QuillmoorAppDelegate>(*coordinator);

@@ -254,6 +254,31 @@ TEST(X11PanelWindowing, KeyboardGrabKeepsTheFocusWhereItWas)
     XSync(x.display(), False);
 }
 
+// A window of ours hidden and at once shown and focused again (a panel closed and brought
+// back by two quick hot keys) is active, with a terminal behind that had the focus.
+TEST(X11PanelWindowing, AWindowFocusedAgainRightAfterItWasHiddenIsActive)
+{
+    OtherClient x;
+    StartedApplication xterm("xterm", {"-title", "qm-refocus"});
+    const auto behind = xterm.waitForWindow(x);
+    ASSERT_TRUE(behind);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.activeWindow() == behind; }, qm::test::patienceMs));
+
+    X11PanelWindowing windowing;
+    QWidget window;
+    window.resize(300, 200);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return x.activeWindow() == static_cast<Window>(window.winId()) && window.isActiveWindow(); },
+            qm::test::patienceMs))
+            << "the window manager focused it: " << (x.activeWindow() == static_cast<Window>(window.winId()));
+        window.hide();
+    }
+}
+
 namespace {
 
 // A bare override-redirect window that counts the presses Qt hands it.

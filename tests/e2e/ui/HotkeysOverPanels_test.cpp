@@ -44,6 +44,7 @@
 #include <xcb/xcb.h>
 
 #include "e2e/DesktopTools.hpp"
+#include "e2e/RunningProgram.hpp"
 #include "e2e/WaitFor.hpp"
 // Xlib last: its macros clash with Qt names.
 #include "e2e/ClipboardTestClients.hpp"
@@ -74,11 +75,9 @@ protected:
                 return std::make_unique<ScreenshotModuleRuntime>(context, std::make_unique<FixedReading>());
             return makeModuleRuntime(id, context);
         };
-        coordinator = std::make_unique<AppCoordinator>(std::move(d));
-        delegate = std::make_unique<QuillmoorAppDelegate>(*coordinator);
-        delegate->applicationDidFinishLaunching();
+        program = std::make_unique<RunningProgram>(std::move(d));
         ASSERT_TRUE(waitFor([&] {
-            const auto& held = coordinator->hotkeyManager().registeredShortcuts();
+            const auto& held = program->coordinator->hotkeyManager().registeredShortcuts();
             return held.contains(AppShellIDs::commandPaletteHotkey) && held.contains(QStringLiteral("module.recorder"));
         }));
 
@@ -88,17 +87,12 @@ protected:
         ASSERT_TRUE(window);
         ASSERT_TRUE(waitFor([&] { return x.activeWindow() == *window; }));
     }
-    void TearDown() override
-    {
-        if (delegate)
-            delegate->applicationWillTerminate();
-    }
 
     template <typename Runtime> Runtime& runtime(ModuleID id)
     {
-        return static_cast<Runtime&>(coordinator->runtime(id));
+        return static_cast<Runtime&>(program->coordinator->runtime(id));
     }
-    FloatingPanelController& palette() { return *delegate->commandPalettePanel(); }
+    FloatingPanelController& palette() { return *program->delegate->commandPalettePanel(); }
     FloatingPanelController& clipboard()
     {
         return runtime<ClipboardModuleRuntime>(ModuleID::clipboard).panelController();
@@ -121,7 +115,7 @@ protected:
     bool holdsKeyboard(FloatingPanelController& panel)
     {
         return waitFor([&] {
-            return panel.isVisible() && coordinator->platform().panelWindowing->keyboardGrabWindow() == panel.panel();
+            return panel.isVisible() && program->coordinator->platform().panelWindowing->keyboardGrabWindow() == panel.panel();
         });
     }
     // A popup of ours (Qt grabs the keyboard for it) is up and holds the keyboard.
@@ -163,8 +157,7 @@ protected:
     static QStringList fieldTexts(FloatingPanelController& panel) { return fieldTexts(panel.panel()); }
 
     test::TempDataHome home;
-    std::unique_ptr<AppCoordinator> coordinator;
-    std::unique_ptr<QuillmoorAppDelegate> delegate;
+    std::unique_ptr<RunningProgram> program;
     OtherClient x;
     std::unique_ptr<StartedApplication> terminal;
 };
@@ -223,7 +216,7 @@ TEST_F(HotkeysOverPanels, EveryHotkeyWorksWhileAWindowOfOursHoldsTheKeyboard)
     const auto byKey = [&](const QString& keys) { return [keys] { return key(keys); }; };
     // As a click on the tray icon does (two clicks there would make a double click).
     const auto openControlCentre = [&] {
-        delegate->toggleControlCenterPopover();
+        program->delegate->toggleControlCenterPopover();
         return true;
     };
     // As a right click on the menu-bar module's tray icon does.
@@ -258,8 +251,8 @@ TEST_F(HotkeysOverPanels, EveryHotkeyWorksWhileAWindowOfOursHoldsTheKeyboard)
                 return waitFor([&] { return ocr.popoverController() != nullptr; });
             },
             QString(), quickCapture),
-        popup("control centre", delegate->controlCenterPopover(), openControlCentre, clipboardKey),
-        popup("control centre", delegate->controlCenterPopover(), openControlCentre, tesselKey),
+        popup("control centre", program->delegate->controlCenterPopover(), openControlCentre, clipboardKey),
+        popup("control centre", program->delegate->controlCenterPopover(), openControlCentre, tesselKey),
         popup("tray menu", menuBar.contextMenu(), openTrayMenu, tesselKey),
         popup("tray menu", menuBar.contextMenu(), openTrayMenu, clipboardKey),
     };
@@ -334,7 +327,7 @@ TEST_F(HotkeysOverPanels, APanelsKeyHeldDownOpensItOnceAndTypesNothingIntoItWhat
         {"Shift, Super, then V", {QStringLiteral("shift"), QStringLiteral("super")}},
         {"Super, Shift, then V", {QStringLiteral("super"), QStringLiteral("shift")}},
     };
-    QSignalSpy repeats(coordinator->platform().hotkeys.get(), &HotkeyService::repeated);
+    QSignalSpy repeats(program->coordinator->platform().hotkeys.get(), &HotkeyService::repeated);
     BarePressCounter barePresses(static_cast<xcb_keycode_t>(x.keycode(XK_v)));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -363,10 +356,10 @@ TEST_F(HotkeysOverPanels, APanelsKeyHeldDownOpensItOnceAndTypesNothingIntoItWhat
 // A panel brought up by its hot key over an editor sheet of the settings window.
 TEST_F(HotkeysOverPanels, APanelBroughtUpOverAnOpenSheetTakesItsKeysAndTheSheetHasThemBackAfter)
 {
-    coordinator->openSettings(SettingsDestination::module(ModuleID::snippets));
+    program->coordinator->openSettings(SettingsDestination::module(ModuleID::snippets));
     SnippetEditorSheet* sheet = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        QWidget* settings = delegate->settingsWindow();
+        QWidget* settings = program->delegate->settingsWindow();
         auto* page = settings ? settings->findChild<SnippetsSettingsView*>() : nullptr;
         if (!page || !page->isVisible())
             return false;
