@@ -18,11 +18,16 @@ namespace qm::e2e {
 
 struct RunningProgram {
     explicit RunningProgram(const QString& base, const std::function<void(AppCoordinator&)>& beforeLaunch = {})
-        : RunningProgram(test::programDependencies(base, {.fileDialogs = std::make_unique<FakeFileDialogs>(),
-                                                          .systemLanguages = true,
-                                                          .onboarded = true}),
-                         beforeLaunch)
+        : RunningProgram(dependencies(base, true), beforeLaunch)
     {
+    }
+    // What the program is made of on `base`, for a test to change before it runs; with
+    // `systemLanguages`, the languages come from the test desktop's environment.
+    static AppCoordinator::Dependencies dependencies(const QString& base, bool systemLanguages = false)
+    {
+        return test::programDependencies(base, {.fileDialogs = std::make_unique<FakeFileDialogs>(),
+                                                .systemLanguages = systemLanguages,
+                                                .onboarded = true});
     }
     explicit RunningProgram(AppCoordinator::Dependencies dependencies,
                             const std::function<void(AppCoordinator&)>& beforeLaunch = {})

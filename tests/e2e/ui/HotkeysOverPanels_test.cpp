@@ -25,10 +25,8 @@
 #include "app/Modules/Snippets/SnippetsSettingsView.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
-#include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/x11/QtFileDialogs.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
-#include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 #include "support/WhileModal.hpp"
 
@@ -65,9 +63,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        AppCoordinator::Dependencies d =
-            test::programDependencies(home.path(QStringLiteral("Quillmoor")),
-                                      {.fileDialogs = std::make_unique<FakeFileDialogs>(), .onboarded = true});
+        AppCoordinator::Dependencies d = RunningProgram::dependencies(home.path(QStringLiteral("Quillmoor")));
         // The quick launcher opens only with a workspace to offer.
         ASSERT_FALSE(d.storage->saveWorkspaces({test::makeProfile(QStringLiteral("Desk"))}));
         d.runtimeFactory = [](ModuleID id, ModuleContext& context) -> std::unique_ptr<ModuleRuntimeProtocol> {

@@ -14,12 +14,10 @@
 #include "app/Modules/Snippets/SnippetsModuleRuntime.hpp"
 #include "app/Modules/Tessel/TesselModuleRuntime.hpp"
 #include "app/Modules/Workspaces/WorkspacesModuleRuntime.hpp"
-#include "platform/fake/FakeFileDialogs.hpp"
 #include "platform/x11/X11KeyboardTap.hpp"
 #include "platform/x11/X11PanelWindowing.hpp"
 #include "platform/x11/X11SecureInputProbe.hpp"
 #include "support/LinkAndWorkspaceRecords.hpp"
-#include "support/ProgramDependencies.hpp"
 #include "support/TempDataHome.hpp"
 
 #include <algorithm>
@@ -38,9 +36,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        AppCoordinator::Dependencies d =
-            test::programDependencies(home.path(QStringLiteral("Quillmoor")),
-                                      {.fileDialogs = std::make_unique<FakeFileDialogs>(), .onboarded = true});
+        AppCoordinator::Dependencies d = RunningProgram::dependencies(home.path(QStringLiteral("Quillmoor")));
         // The keys are held back for a panel as long as the test waits for them, so that a
         // busy machine never decides where they go.
         d.platform.panelWindowing =
