@@ -202,6 +202,12 @@ TEST(KeyboardFocusRing, EveryControlTabReachesShowsARingAClickDoesNot)
             for (int y = ringRow + 1; y <= top + 1; ++y)
                 parted = parted || distance(ringed.pixelColor(x, y), onRing) > 60;
             EXPECT_TRUE(parted) << "a gap parts the ring from the control";
+            // What is around shows in the gap: a ring against a control filled with the accent
+            // (a switch that is on) would read as the control's own edge.
+            bool gapShowsAround = false;
+            for (int y = ringRow + 1; y <= top; ++y)
+                gapShowsAround = gapShowsAround || distance(ringed.pixelColor(x, y), outside) < 40;
+            EXPECT_TRUE(gapShowsAround) << "the gap shows what is around the control";
             EXPECT_EQ(plain.pixelColor(x, ringRow), outside) << "outside the control";
 
             QTest::keyClick(control, Qt::Key_Backtab);
