@@ -1,5 +1,7 @@
 #include "platform/PanelWindowing.hpp"
 
+#include <QWidget>
+
 #include <QTimer>
 #include <utility>
 
@@ -74,6 +76,8 @@ void PanelWindowing::stopHoldingKeys()
     holdingKeys_ = false;
     letHeldKeysGo();
 }
+
+bool PanelWindowing::hasInputFocus(QWidget* window) const { return window && window->isActiveWindow(); }
 
 void PanelWindowing::heldKeysTaken() { holdingKeys_ = false; }
 

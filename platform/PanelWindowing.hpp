@@ -57,6 +57,10 @@ public:
     // back wait for it while the returned hold lives. Holds nothing back by itself.
     [[nodiscard]] KeyHold awaitKeyboard();
     bool isHoldingKeys() const { return holdingKeys_; }
+    // Whether the window system has given `window` (a top-level window of ours) the input
+    // focus. Qt may count a window active before the focus reaches it; keys held back for
+    // a managed panel are let go only once it has. A backend that cannot ask trusts Qt.
+    virtual bool hasInputFocus(QWidget* window) const;
     static constexpr std::chrono::milliseconds defaultKeyHoldLimit{1500};
     std::chrono::milliseconds keyHoldLimit() const { return keyHoldLimit_; }
 
@@ -131,6 +135,8 @@ public:
 
 signals:
     void pointerPressed();
+    // The window system has just given this top-level window of ours the input focus.
+    void inputFocusArrived(QWidget* window);
 
 protected:
     // How long keys are held back at most; a backend may take another (a test, the whole

@@ -45,6 +45,12 @@ FloatingPanelController::FloatingPanelController(FloatingPanelConfiguration conf
 {
     connect(&screens_, &Screens::screensChanged, this,
             [this] { QTimer::singleShot(0, this, &FloatingPanelController::clampPanelToConnectedScreensIfVisible); });
+    // A managed panel's keys wait until the focus has really reached it.
+    connect(&windowing_, &PanelWindowing::inputFocusArrived, this, [this](QWidget* window) {
+        if (configuration_.managedWindow && panel_ && window == panel_.get()) {
+            keyboardWait_.reset();
+        }
+    });
     connect(&windowing_, &PanelWindowing::pointerPressed, this, [this] {
         if (monitorsInstalled_ && configuration_.dismissOnOutsideClick) {
             QTimer::singleShot(0, this, &FloatingPanelController::outsidePress);
@@ -213,7 +219,7 @@ void FloatingPanelController::show(QSizeF size, std::optional<QPointF> origin, s
     if (key && configuration_.managedWindow) {
         panel_->activateWindow();
         // Its keys wait for it until it has the focus (the window manager gives it).
-        if (panel_->isActiveWindow()) {
+        if (windowing_.hasInputFocus(panel_.get())) {
             keyboardWait_.reset();
         }
     } else if (wantsKeyboard_) {
@@ -367,8 +373,11 @@ bool FloatingPanelController::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && watched == panel_.get() && configuration_.managedWindow) {
         // A managed panel has the focus: the keys held back for it come now. (Another one
-        // has the keys only once its grab takes.)
-        keyboardWait_.reset();
+        // has the keys only once its grab takes.) Qt may say so before the server has given
+        // it; then the focus's arrival lets them go.
+        if (windowing_.hasInputFocus(panel_.get())) {
+            keyboardWait_.reset();
+        }
         return false;
     }
     // The local key monitor: Escape whose window is the panel dismisses it and is

@@ -33,6 +33,21 @@ public:
         }
     }
     QWidget* keyboardGrabWindow() const override { return grabbed_; }
+    // Until a test says where the focus is, Qt's word is taken for it.
+    bool hasInputFocus(QWidget* window) const override
+    {
+        return focusTold_ ? window && window == focused_ : PanelWindowing::hasInputFocus(window);
+    }
+    // The window manager gives `window` the input focus (nullptr: to an application of
+    // someone else's).
+    void giveInputFocus(QWidget* window)
+    {
+        focusTold_ = true;
+        focused_ = window;
+        if (window) {
+            emit inputFocusArrived(window);
+        }
+    }
     bool grabPointer(QWidget* window) override
     {
         if (refusePointerGrab_ || !window) {
@@ -104,6 +119,8 @@ protected:
     void letHeldKeysGo() override { ++heldKeysLetGo_; }
 
 private:
+    bool focusTold_ = false;
+    QPointer<QWidget> focused_;
     bool compositing_ = true;
     bool refuseGrab_ = false;
     bool refusePointerGrab_ = false;

@@ -17,7 +17,7 @@ X11PanelWindowing::X11PanelWindowing(QObject* parent, std::chrono::milliseconds 
     setKeyHoldLimit(keyHoldLimit);
     if (connection_) {
         thaw_ = X11KeyboardThaw::start(*connection_, keyHoldLimit);
-        activationRepair_ = std::make_unique<X11ActivationRepair>();
+        focusArrival_ = std::make_unique<X11FocusArrival>([this](QWidget* window) { emit inputFocusArrived(window); });
     }
 }
 
@@ -78,6 +78,16 @@ void X11PanelWindowing::ungrabKeyboard()
     // Released for real before anyone acts on it (a paste posted next must land in the
     // application that has the focus).
     x11::sync(connection_->xcb);
+}
+
+bool X11PanelWindowing::hasInputFocus(QWidget* window) const
+{
+    if (!connection_ || !window || !window->isVisible()) {
+        return false;
+    }
+    const Reply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(connection_->xcb, xcb_get_input_focus(connection_->xcb), nullptr));
+    return focus && focus->focus == static_cast<xcb_window_t>(window->winId());
 }
 
 bool X11PanelWindowing::grabKeyboard(QWidget* window)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/PanelWindowing.hpp"
-#include "platform/x11/X11ActivationRepair.hpp"
+#include "platform/x11/X11FocusArrival.hpp"
 #include "platform/x11/X11Connection.hpp"
 #include "platform/x11/X11KeyboardThaw.hpp"
 #include "platform/x11/X11RawEventConnection.hpp"
@@ -34,6 +34,7 @@ public:
     bool grabKeyboard(QWidget* window) override;
     void releaseKeyboard(QWidget* window) override;
     QWidget* keyboardGrabWindow() const override { return grabWindow_; }
+    bool hasInputFocus(QWidget* window) const override;
     bool grabPointer(QWidget* window) override;
     void releasePointer(QWidget* window) override;
     void prepareWatching() override { (void)openPressConnection(); }
@@ -71,8 +72,8 @@ private:
     std::unique_ptr<X11PlacementWatch> placements_;
     // Lets the keyboard go when the main thread does not, in time.
     std::unique_ptr<X11KeyboardThaw> thaw_;
-    // A managed panel shown again just after it was hidden is activated all the same.
-    std::unique_ptr<X11ActivationRepair> activationRepair_;
+    // Tells when the server gives a window of ours the focus.
+    std::unique_ptr<X11FocusArrival> focusArrival_;
 };
 
 } // namespace qm

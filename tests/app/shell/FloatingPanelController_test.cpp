@@ -370,6 +370,31 @@ TEST_F(FloatingPanel, KeysTypedAfterAHotkeyWaitForThePanelItBringsUpOrGoOnWhenNo
     }
 }
 
+TEST_F(FloatingPanel, AManagedPanelsHeldKeysWaitForTheFocusItselfNotQtsWordOfIt)
+{
+    FakeHotkeyService hotkeys;
+    HotkeyManager manager(hotkeys);
+    manager.setPanelWindowing(&windowing);
+    FloatingPanelConfiguration managed = paletteConfiguration(false);
+    managed.managedWindow = true;
+    managed.dismissOnOutsideClick = false;
+    auto panel = make(managed);
+    ASSERT_FALSE(
+        manager.registerHotkey(QStringLiteral("module.quicknotes"), HotkeyDescriptor(9, 0x300), [&] {
+            panel->show({300, 200});
+        }));
+    windowing.giveInputFocus(nullptr);
+    ASSERT_TRUE(hotkeys.press(9, 0x300));
+    QCoreApplication::sendPostedEvents(&manager);
+    ASSERT_TRUE(panel->isVisible());
+    // Qt may count the window active while the focus is still in the application behind.
+    QEvent activated(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(panel->panel(), &activated);
+    EXPECT_TRUE(windowing.isHoldingKeys()) << "let go to the application behind";
+    windowing.giveInputFocus(panel->panel());
+    EXPECT_FALSE(windowing.isHoldingKeys()) << "still held once the panel has the focus";
+}
+
 TEST_F(FloatingPanel, ContentIsAttachedOnCreationAndReplacedLater)
 {
     auto controller = make();

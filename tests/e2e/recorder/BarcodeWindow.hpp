@@ -2,13 +2,15 @@
 
 // A window of another process that counts sixtieths of a second since it started and paints
 // the count as twelve black or white bars (most significant first), so a recording's frames can be read back
-// in order. Started as "<test binary> --barcode-window".
+// in order. How many different pictures it has painted so far stands in its _QM_PICTURES
+// property (a busy machine paints fewer). Started as "<test binary> --barcode-window".
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <xcb/xcb.h>
 
 namespace qm::e2e {
 
@@ -26,8 +28,13 @@ public:
         // must still read as the time it lasted.
         clock_.start();
         connect(&timer_, &QTimer::timeout, this, [this] {
-            count_ = static_cast<int>(clock_.elapsed() * 60 / 1000);
+            const int count = static_cast<int>(clock_.elapsed() * 60 / 1000);
+            if (count == count_)
+                return;
+            count_ = count;
             repaint();
+            ++pictures_;
+            tellPictures();
         });
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.start(1000 / 60);
@@ -45,9 +52,29 @@ protected:
     }
 
 private:
+    void tellPictures()
+    {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11)
+            return;
+        xcb_connection_t* c = x11->connection();
+        if (!atom_) {
+            xcb_intern_atom_reply_t* reply =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 12, "_QM_PICTURES"), nullptr);
+            atom_ = reply ? reply->atom : 0;
+            free(reply);
+        }
+        const auto value = static_cast<std::uint32_t>(pictures_);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()), atom_, XCB_ATOM_CARDINAL,
+                            32, 1, &value);
+        xcb_flush(c);
+    }
+
     QElapsedTimer clock_;
     QTimer timer_;
     int count_ = 0;
+    int pictures_ = 0;
+    xcb_atom_t atom_ = 0;
 };
 
 inline int runBarcodeWindow(int argc, char** argv)

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 
@@ -109,9 +110,16 @@ TEST_F(RecorderOnX11, RegionRecordingWithAPauseHasOneGapAndTheRegionsSize)
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<RecordingSource>>(source));
     ScreenRecordingSession session(std::move(std::get<std::unique_ptr<RecordingSource>>(source)), size,
                                    path("region.mp4"));
+    // The different pictures the window paints while it is recorded.
+    const auto pictures = [&] {
+        const auto values = x.windowList(*window, "_QM_PICTURES");
+        return values.empty() ? 0 : static_cast<int>(values.front());
+    };
+    const int atStart = pictures();
     ASSERT_FALSE(session.start());
     ASSERT_TRUE(waitFor([&] { return session.currentElapsedSeconds() >= 1.0; }));
     session.setPaused(true);
+    int painted = pictures() - atStart;
     QElapsedTimer paused;
     paused.start();
     // The pause lasts a second, and at least 45 counts as the window shows them: a window
@@ -120,8 +128,10 @@ TEST_F(RecorderOnX11, RegionRecordingWithAPauseHasOneGapAndTheRegionsSize)
     ASSERT_TRUE(atPause);
     ASSERT_TRUE(waitFor([&] { return paused.elapsed() >= 1000 && shownCount(x, *window).value_or(0) >= *atPause + 45; }));
     session.setPaused(false);
+    const int atResume = pictures();
     ASSERT_TRUE(waitFor([&] { return session.currentElapsedSeconds() >= 2.0; }));
     auto result = session.stop();
+    painted += pictures() - atResume;
     ASSERT_TRUE(std::holds_alternative<RecordedClipInfo>(result));
     const RecordedClipInfo clip = std::get<RecordedClipInfo>(result);
 
@@ -136,8 +146,8 @@ TEST_F(RecorderOnX11, RegionRecordingWithAPauseHasOneGapAndTheRegionsSize)
 
     const std::vector<int> counts = barcodes(clip.rawVideoPath);
     ASSERT_FALSE(counts.empty());
-    // Never out of order; mostly a newer picture (a busy desktop can skip a
-    // repaint of the window, never the recorder reorder one); one long gap: the pause.
+    // Never out of order; mostly a newer picture where the window painted one (a busy
+    // desktop paints it less often, never the recorder reorder one); one long gap: the pause.
     int gaps = 0;
     int advancing = 0;
     for (std::size_t i = 1; i < counts.size(); ++i) {
@@ -147,7 +157,7 @@ TEST_F(RecorderOnX11, RegionRecordingWithAPauseHasOneGapAndTheRegionsSize)
             ++gaps; // about 60 counts
         }
     }
-    EXPECT_GE(advancing, static_cast<int>(counts.size() - 1) / 2);
+    EXPECT_GE(advancing, std::min(static_cast<int>(counts.size() - 1), painted) / 2) << painted << " painted";
     EXPECT_EQ(gaps, 1);
 
     // The same clip as a GIF: the planned frame count, at most 1280 wide, looping.

@@ -1,4 +1,4 @@
-#include "platform/x11/X11ActivationRepair.hpp"
+#include "platform/x11/X11FocusArrival.hpp"
 
 #include <QApplication>
 #include <QWidget>
@@ -6,16 +6,19 @@
 
 namespace qm {
 
-X11ActivationRepair::X11ActivationRepair() { QCoreApplication::instance()->installNativeEventFilter(this); }
+X11FocusArrival::X11FocusArrival(std::function<void(QWidget*)> arrived) : arrived_(std::move(arrived))
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
 
-X11ActivationRepair::~X11ActivationRepair()
+X11FocusArrival::~X11FocusArrival()
 {
     if (auto* app = QCoreApplication::instance()) {
         app->removeNativeEventFilter(this);
     }
 }
 
-bool X11ActivationRepair::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+bool X11FocusArrival::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
     if (eventType != "xcb_generic_event_t") {
         return false;
@@ -31,10 +34,16 @@ bool X11ActivationRepair::nativeEventFilter(const QByteArray& eventType, void* m
         && focus->detail != XCB_NOTIFY_DETAIL_POINTER && focus->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT
         && focus->detail != XCB_NOTIFY_DETAIL_NONE;
     QWidget* window = real ? QWidget::find(static_cast<WId>(focus->event)) : nullptr;
+    if (!window || !window->isWindow() || !window->isVisible()) {
+        return false;
+    }
     // Only where Qt already counts the window as focused: there it drops this notice.
-    if (window && window->isWindow() && window->isVisible() && window->windowHandle()
-        && QGuiApplication::focusWindow() == window->windowHandle() && QApplication::activeWindow() != window) {
+    if (window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle()
+        && QApplication::activeWindow() != window) {
         QApplication::setActiveWindow(window);
+    }
+    if (arrived_) {
+        arrived_(window);
     }
     return false;
 }
