@@ -164,14 +164,27 @@ public:
                             QStringLiteral("stty -icanon -echo; exec cat > \"$0\""), log_});
         } else {
             process_.start(QStringLiteral("wish"));
+            // Tk sets the focus itself once the text shows, which may be well after the
+            // window manager focused it: it says when it has, lest a later request of its
+            // own take the focus from a panel of ours.
             process_.write("wm title . keys-behind\n"
                            "wm geometry . +40+40\n"
                            "text .t -width 60 -height 12\n"
                            "pack .t\n"
+                           "bind .t <KeyPress> {puts -nonewline %A; flush stdout}\n"
+                           "tkwait visibility .t\n"
                            "focus -force .t\n"
-                           "bind .t <KeyPress> {puts -nonewline %A; flush stdout}\n");
+                           "update\n"
+                           "puts stderr focused; flush stderr\n");
         }
         process_.waitForStarted(5000);
+        if (kind == Kind::tkText) {
+            QByteArray said;
+            test::waitUntil([&] {
+                said += process_.readAllStandardError();
+                return said.contains("focused");
+            });
+        }
         window_ = awaitWindow(x);
         focused_ = window_ && test::waitUntil([&] { return hasFocus(); });
     }
