@@ -26,7 +26,7 @@ bool withLoweredUnits(const PaletteText& text, const char16_t* table, Walk walk)
 {
     const auto* units = reinterpret_cast<const char16_t*>(text.text.data());
     if (text.lineFeedsAsBlanks)
-        return walk([&text, units, table](qsizetype at) { return unitOf(text, at, table); });
+        return walk([&text, table](qsizetype at) { return unitOf(text, at, table); });
     if (text.lowered)
         return walk([units](qsizetype at) { return units[at]; });
     return walk([units, table](qsizetype at) { return table[units[at]]; });

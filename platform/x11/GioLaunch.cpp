@@ -68,7 +68,7 @@ LaunchResult launchDesktopFile(const std::string& path)
     const auto unref = [f](GDesktopAppInfo* info) { f->objectUnref(info); };
     const std::unique_ptr<GDesktopAppInfo, decltype(unref)> info(f->newFromFilename(path.c_str()), unref);
     if (!info)
-        return {LaunchResult::Status::unusable};
+        return {LaunchResult::Status::unusable, {}};
     GError* error = nullptr;
     // A desktop entry's info is a GAppInfo (G_APP_INFO without its type check).
     if (!f->launchUris(reinterpret_cast<GAppInfo*>(info.get()), nullptr, nullptr, &error))
